@@ -1,0 +1,230 @@
+#include "util.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace oc {
+
+namespace {
+
+inline uint32_t units_of_byte(unsigned char b) {
+  if (b < 0x80) return 1;
+  if (b < 0xC0) return 0;
+  if (b < 0xF0) return 1;
+  return 2;
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when invalid; `needed`
+// reports how far a truncated but so-far valid sequence got.
+size_t valid_seq_len(const unsigned char *s, size_t n, size_t i, bool &truncated) {
+  truncated = false;
+  unsigned char b = s[i];
+  if (b < 0x80) return 1;
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (i + k >= n) {
+      truncated = true;
+      return 0;
+    }
+    unsigned char c = s[i + k];
+    unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+    if (c < l || c > h) return 0;
+  }
+  return len;
+}
+
+// Bytes of the maximal valid prefix of an invalid sequence at s[i] (at least 1).
+size_t invalid_len(const unsigned char *s, size_t n, size_t i) {
+  unsigned char b = s[i];
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 1;
+  }
+  size_t k = 1;
+  for (; k < len && i + k < n; ++k) {
+    unsigned char c = s[i + k];
+    unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+    if (c < l || c > h) break;
+  }
+  return k;
+}
+
+}  // namespace
+
+uint32_t utf16_count(std::string_view bytes) {
+  uint32_t n = 0;
+  for (unsigned char b : bytes) n += units_of_byte(b);
+  return n;
+}
+
+uint32_t byte_to_u16(std::string_view text, size_t byte) {
+  return utf16_count(text.substr(0, std::min(byte, text.size())));
+}
+
+size_t u16_to_byte(std::string_view text, uint32_t u16) {
+  uint64_t count = 0;
+  size_t i = 0;
+  const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+  while (i < text.size()) {
+    if (count >= u16) return i;
+    unsigned char b = s[i];
+    size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    count += b >= 0xF0 ? 2 : 1;
+    i += len;
+  }
+  return text.size();
+}
+
+uint32_t U16Map::at(size_t byte) {
+  if (byte < last_byte_) {
+    last_byte_ = 0;
+    last_u16_ = 0;
+  }
+  size_t n = std::min(byte, text_.size());
+  last_u16_ += utf16_count(text_.substr(last_byte_, n - last_byte_));
+  last_byte_ = n;
+  return last_u16_;
+}
+
+std::optional<size_t> utf8_error_offset(std::string_view bytes) {
+  const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+  size_t n = bytes.size(), i = 0;
+  while (i < n) {
+    // Fast path over ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    bool truncated;
+    size_t len = valid_seq_len(s, n, i, truncated);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::nullopt;
+}
+
+std::string utf8_error_text(std::string_view bytes) {
+  auto off = utf8_error_offset(bytes);
+  if (!off) return {};
+  const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+  bool truncated;
+  valid_seq_len(s, bytes.size(), *off, truncated);
+  if (truncated) return "incomplete utf-8 byte sequence from index " + to_dec(uint64_t(*off));
+  return "invalid utf-8 sequence of " + to_dec(uint64_t(invalid_len(s, bytes.size(), *off))) +
+         " bytes from index " + to_dec(uint64_t(*off));
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+  size_t n = bytes.size(), i = 0;
+  while (i < n) {
+    bool truncated;
+    size_t len = valid_seq_len(s, n, i, truncated);
+    if (len) {
+      out.append(bytes.data() + i, len);
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += invalid_len(s, n, i);
+    }
+  }
+  return out;
+}
+
+std::string to_dec(int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string to_dec(uint64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string format_f64(double v) {
+  if (!std::isfinite(v)) return "null";
+  // Shortest digits and exponent from to_chars' scientific form: d[.ddd]e±x.
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  std::string out;
+  if (sci.front() == '-') {
+    out += '-';
+    sci.remove_prefix(1);
+  }
+  size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits += c;
+  int exp10 = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                  exp10);
+  // Trailing zeros of the digits carry no information.
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int length = static_cast<int>(digits.size());
+  int kk = exp10 + 1;  // position of the decimal point relative to the digits
+  int k = kk - length;
+  if (digits == "0") {
+    out += "0.0";
+  } else if (k >= 0 && kk <= 16) {
+    out += digits;
+    out.append(static_cast<size_t>(k), '0');
+    out += ".0";
+  } else if (kk > 0 && kk <= 16) {
+    out += digits.substr(0, static_cast<size_t>(kk));
+    out += '.';
+    out += digits.substr(static_cast<size_t>(kk));
+  } else if (kk > -5 && kk <= 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-kk), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (length > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    out += 'e';
+    out += to_dec(static_cast<int64_t>(kk - 1));
+  }
+  return out;
+}
+
+}  // namespace oc

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Checks the dynamic symbols of the core library against the expected list.
+
+Nothing outside the list may be exported (no C++ internals, no symbols of
+the libraries the core links), the fixed symbols must all be there, and every
+operation that is exported comes with its checksum and vice versa.
+"""
+import subprocess
+import sys
+
+FIXED = {
+    "olmaris_code_buffer_alloc", "olmaris_code_buffer_from_bytes",
+    "olmaris_code_buffer_free", "olmaris_code_buffer_reserve",
+    "olmaris_code_contract_version", "oc_call", "oc_free",
+    "olmaris_code_fn_func_core_version", "olmaris_code_checksum_core_version",
+}
+
+
+def main():
+    lib, expected_file = sys.argv[1], sys.argv[2]
+    out = subprocess.run(["nm", "-D", "--defined-only", lib], check=True,
+                         capture_output=True, text=True).stdout
+    exported = set()
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) >= 3 and parts[1] in "TtWwDdBbRrVv":
+            exported.add(parts[2].split("@")[0])
+    with open(expected_file, encoding="utf-8") as f:
+        expected = {l.strip() for l in f if l.strip() and not l.startswith("#")}
+    errors = []
+    for s in sorted(exported - expected):
+        errors.append(f"unexpected export: {s}")
+    for s in sorted(FIXED - exported):
+        errors.append(f"missing export: {s}")
+    fns = {s[len("olmaris_code_fn_func_"):] for s in exported if s.startswith("olmaris_code_fn_func_")}
+    sums = {s[len("olmaris_code_checksum_"):] for s in exported if s.startswith("olmaris_code_checksum_")}
+    for n in sorted(fns ^ sums):
+        errors.append(f"operation {n} must export both its entry and its checksum")
+    for e in errors:
+        print(e)
+    print(f"{len(exported)} symbols exported, {len(fns)} operations")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
