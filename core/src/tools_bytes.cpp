@@ -5,6 +5,8 @@
 
 namespace oc::tools {
 
+const bool kTextOfBytesIsStandIn = true;
+
 std::string text_of_bytes(const Bytes &bytes) {
   std::string_view s(reinterpret_cast<const char *>(bytes.data()), bytes.size());
   if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
