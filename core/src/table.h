@@ -207,8 +207,8 @@ auto run(CallStatus *st, Fn &&fn, H &&...holders) noexcept {
 
 }  // namespace oc::abi
 
-#define OC_CHECKSUM_EXPORT(name)                                    \
-  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {  \
+#define OC_CHECKSUM_EXPORT(name)                                      \
+  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {    \
     constexpr uint16_t c = ::oc::abi::checksum(::oc::abi::sig::name); \
-    return c;                                                       \
+    return c;                                                         \
   }
