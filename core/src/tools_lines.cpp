@@ -52,17 +52,43 @@ bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string sort_asc(std::string_view text) {
+namespace {
+
+// Lines in byte order. Lines that compare equal are byte-identical, so an
+// unstable sort gives the same text as a stable one; the first eight bytes,
+// read big-endian, settle most comparisons without leaving the array.
+std::string sort_bytes(std::string_view text, bool descending) {
   LineList l = line_list(text);
-  std::stable_sort(l.lines.begin(), l.lines.end());
+  struct Keyed {
+    uint64_t prefix;
+    std::string_view line;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(l.lines.size());
+  for (auto line : l.lines) {
+    uint64_t p = 0;
+    for (size_t k = 0; k < 8; ++k)
+      p = p << 8 | (k < line.size() ? static_cast<unsigned char>(line[k]) : 0u);
+    keyed.push_back({p, line});
+  }
+  auto less = [](const Keyed &a, const Keyed &b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return a.line < b.line;
+  };
+  if (descending)
+    std::sort(keyed.begin(), keyed.end(),
+              [&](const Keyed &a, const Keyed &b) { return less(b, a); });
+  else
+    std::sort(keyed.begin(), keyed.end(), less);
+  for (size_t k = 0; k < keyed.size(); ++k) l.lines[k] = keyed[k].line;
   return l.join();
 }
 
-std::string sort_desc(std::string_view text) {
-  LineList l = line_list(text);
-  std::stable_sort(l.lines.begin(), l.lines.end(), std::greater<>());
-  return l.join();
-}
+}  // namespace
+
+std::string sort_asc(std::string_view text) { return sort_bytes(text, false); }
+
+std::string sort_desc(std::string_view text) { return sort_bytes(text, true); }
 
 std::string sort_ci(std::string_view text) {
   return sort_by_key(

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "util.h"
 
@@ -163,6 +162,19 @@ std::string join_any(const std::vector<S> &parts, std::string_view sep) {
   return out;
 }
 
+// FNV-1a, mixed at the end so that the low bits used for the slot vary.
+size_t hash_bytes(std::string_view s) {
+  uint64_t h = 14695981039346656037u;
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211u;
+  }
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9u;
+  h ^= h >> 32;
+  return static_cast<size_t>(h);
+}
+
 // A later member of the same name overwrites the value at the first one's
 // place and then disappears, at every level.
 void merge_repeated_names(json::Value &v) {
@@ -188,12 +200,26 @@ void merge_repeated_names(json::Value &v) {
         }
     }
   } else {
-    std::unordered_map<std::string_view, size_t> seen;
-    seen.reserve(o.size());
+    // Open addressing over member indices: a node-based map costs more than
+    // the parse itself on objects of many members.
+    size_t cap = 1;
+    while (cap < o.size() * 2) cap <<= 1;
+    std::vector<uint32_t> slots(cap, UINT32_MAX);
     for (size_t k = 0; k < o.size(); ++k) {
-      auto [it, fresh] = seen.emplace(o[k].first, k);
-      first[k] = it->second;
-      if (!fresh) repeated = true;
+      const std::string &name = o[k].first;
+      size_t h = hash_bytes(name) & (cap - 1);
+      for (;; h = (h + 1) & (cap - 1)) {
+        if (slots[h] == UINT32_MAX) {
+          slots[h] = static_cast<uint32_t>(k);
+          first[k] = k;
+          break;
+        }
+        if (o[slots[h]].first == name) {
+          first[k] = slots[h];
+          repeated = true;
+          break;
+        }
+      }
     }
   }
   if (!repeated) return;
