@@ -1,5 +1,4 @@
-// The extraction tools, the Unicode forms, the Vietnamese tools, and the
-// number summary that shares the extraction engine.
+// The extraction tools; the number summary shares their engine.
 #pragma once
 
 #include <string>
@@ -15,10 +14,5 @@ std::string extract_emails(std::string_view text);
 std::string extract_urls(std::string_view text);
 std::string extract_ips(std::string_view text);
 std::string extract_numbers(std::string_view text);
-
-std::string nfc(std::string_view text);
-std::string nfd(std::string_view text);
-std::string strip_accents_tool(std::string_view text);
-std::string slugify(std::string_view text);
 
 }  // namespace oc::tools

@@ -1,10 +1,11 @@
 // The Unicode forms and the Vietnamese tools.
+#include "tools_unicode.h"
+
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
 #include "fold.h"
 #include "lib.h"
-#include "tools_extract.h"
 #include "tools_text.h"
 
 namespace oc::tools {
