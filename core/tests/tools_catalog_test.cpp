@@ -8,6 +8,7 @@
 
 #include "../include/olmaris_code.h"
 #include "tools.h"
+#include "util.h"
 #include "wire.h"
 
 namespace {
@@ -74,6 +75,25 @@ TEST(ToolDispatch, InvalidUtf8IsRepairedNotTrusted) {
   // The check does not call bytes JSON that are not even UTF-8.
   EXPECT_EQ(oc::validate_json("[1,\n \"\xC3\"]"),
             (oc::JsonCheck{false, 2, 3, "invalid unicode code point at line 2 column 3"}));
+}
+
+TEST(ToolDispatch, AwkwardInputsGiveValidText) {
+  const std::string inputs[] = {"",
+                                "\r",
+                                std::string("a\0b\n", 4),
+                                "\xF4\x8F\xBF\xBF\xEF\xBB\xBF",
+                                "\xC0\x80\xED\xA0\x80\xFF",
+                                "\xCC\x81\xCC\x81 \xCE\xA3\n\n",
+                                "[\"\\ud800\"]",
+                                "%\xE2%E2%82 &amp \\u12 0x 1e999999 -.5. 255.255.255.255"};
+  for (const auto &t : oc::text_tools())
+    for (const auto &in : inputs) {
+      auto r = oc::run_text_tool(t.id, in);
+      if (r.ok())
+        EXPECT_TRUE(oc::is_valid_utf8(r.value())) << t.id;
+      else
+        EXPECT_TRUE(oc::is_valid_utf8(r.error().msg)) << t.id;
+    }
 }
 
 // ---- the typed entries and the JSON methods
