@@ -16,11 +16,6 @@ bool is_blank(UChar32 c) {
   return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
 }
 
-bool is_ascii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 char32_t ascii_lower(char c) {
   return static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
@@ -42,18 +37,6 @@ std::u32string prepare_query(std::string_view query) {
   decode(fold_for_match(query), q);
   std::erase_if(q, [](char32_t c) { return is_blank(static_cast<UChar32>(c)); });
   return q;
-}
-
-// Characters of the item up to and including its last "/" or "\", counted on
-// the item as given; 0 when it holds neither.
-size_t name_start(std::string_view item, bool ascii) {
-  size_t sep = item.find_last_of("/\\");
-  if (sep == std::string_view::npos) return 0;
-  if (ascii) return sep + 1;
-  size_t n = 0;
-  for (size_t i = 0; i <= sep; ++i)
-    if ((static_cast<unsigned char>(item[i]) & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 bool word_start_before(char32_t c) {
@@ -86,15 +69,27 @@ std::optional<int64_t> walk(size_t n, size_t base, At at, const std::u32string &
 
 std::optional<int64_t> score(std::string_view item, const std::u32string &q,
                              std::u32string &scratch) {
+  // One pass finds the last separator and whether the item is ASCII.
+  bool ascii = true;
+  size_t base = 0;  // bytes up to and including the last "/" or "\"
+  for (size_t i = 0; i < item.size(); ++i) {
+    char c = item[i];
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (c == '/' || c == '\\') base = i + 1;
+  }
   // Folding ASCII is lower-casing it; this spares the Unicode machinery for
   // nearly every path.
-  if (is_ascii(item)) {
+  if (ascii) {
     return walk(
-        item.size(), name_start(item, true), [&](size_t j) { return ascii_lower(item[j]); }, q);
+        item.size(), base, [&](size_t j) { return ascii_lower(item[j]); }, q);
   }
+  // The name's start is counted in characters of the item as given.
+  size_t chars = 0;
+  for (size_t i = 0; i < base; ++i)
+    if ((static_cast<unsigned char>(item[i]) & 0xC0) != 0x80) ++chars;
   decode(fold_for_match(item), scratch);
   return walk(
-      scratch.size(), name_start(item, false), [&](size_t j) { return scratch[j]; }, q);
+      scratch.size(), chars, [&](size_t j) { return scratch[j]; }, q);
 }
 
 }  // namespace
