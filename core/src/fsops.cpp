@@ -192,10 +192,15 @@ Status rename_path(const std::string &from, const std::string &to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   int err = errno;
   if (err == EEXIST) return invalid("already exists");
-  // File systems without the flag answer EINVAL (ENOSYS on old kernels);
-  // there only the test guards the gap. A link at the target counts as
-  // taken, as it does for the flag.
+  // File systems without the flag answer EINVAL (ENOSYS on old kernels).
   if (err != EINVAL && err != ENOSYS) return io_error(err);
+  return detail::rename_after_test(from, to);
+}
+
+Status detail::rename_after_test(const std::string &from, const std::string &to) {
+  // Only the test guards the gap here. A link at the target counts as taken,
+  // as it does for the flag.
+  struct stat st;
   if (lstat(to.c_str(), &st) == 0) return invalid("already exists");
   if (rename(from.c_str(), to.c_str()) != 0) return io_error(errno);
   return {};

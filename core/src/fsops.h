@@ -26,4 +26,9 @@ Status rename_path(const std::string &from, const std::string &to);
 // Lines ("\n" count + 1), words (non-blank runs holding a letter or digit), characters.
 TextStats text_stats(std::string_view text);
 
+namespace detail {
+// rename_path's way on file systems that refuse RENAME_NOREPLACE: test, then rename.
+Status rename_after_test(const std::string &from, const std::string &to);
+}  // namespace detail
+
 }  // namespace oc

@@ -307,6 +307,20 @@ TEST_F(FsOps, RenameNeverReplaces) {
   EXPECT_TRUE(fs::is_symlink(at("link")));
 }
 
+// Where the file system refuses the no-replace flag, the test stands in for it.
+TEST_F(FsOps, RenameWithoutTheFlagStillNeverReplaces) {
+  write("from", "from");
+  write("to", "to");
+  fs::create_symlink(at("nowhere"), at("link"));
+  expect_invalid(oc::detail::rename_after_test(at("from"), at("to")), "already exists");
+  expect_invalid(oc::detail::rename_after_test(at("from"), at("link")), "already exists");
+  expect_io(oc::detail::rename_after_test(at("missing"), at("new")), kMissing);
+  ASSERT_TRUE(oc::detail::rename_after_test(at("from"), at("new")).ok());
+  EXPECT_EQ(read("new"), "from");
+  EXPECT_EQ(read("to"), "to");
+  EXPECT_TRUE(fs::is_symlink(at("link")));
+}
+
 TEST_F(FsOps, RenameFailuresOfTheSystemAreIo) {
   expect_io(oc::rename_path(at("missing"), at("x")), kMissing);
   write("a", "a");
