@@ -66,11 +66,6 @@ std::optional<CodeError> lossy_name_error(const std::string &path) {
   return std::nullopt;
 }
 
-std::optional<CodeError> path_error(const std::string &path) {
-  if (holds_nul(path)) return nul_error();
-  return lossy_name_error(path);
-}
-
 std::string lower(std::string_view s) {
   if (std::all_of(s.begin(), s.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -128,6 +123,11 @@ Status make_folders(const std::string &path) {
 }
 
 }  // namespace
+
+std::optional<CodeError> path_error(const std::string &path) {
+  if (holds_nul(path)) return nul_error();
+  return lossy_name_error(path);
+}
 
 Result<std::vector<DirEntry>> list_dir(const std::string &path, bool show_hidden) {
   if (auto e = path_error(path)) return std::move(*e);

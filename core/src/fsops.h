@@ -6,6 +6,7 @@
 // than act on a file whose name happens to be the lossy text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "records.h"
 
 namespace oc {
+
+// Why `path` must not be handed to the system: it holds a NUL (Io), or it
+// may be the lossy text of a listed name that is not UTF-8 (Invalid). Every
+// operation here checks its paths with it; others that act on listed paths
+// can do the same.
+std::optional<CodeError> path_error(const std::string &path);
 
 // One level of `path`, folders first, then by lower-cased name (stable).
 Result<std::vector<DirEntry>> list_dir(const std::string &path, bool show_hidden);
