@@ -76,7 +76,5 @@ void append_lower(std::string &out, char32_t c);
 // Text of decoded bytes, with byte-order mark, encoding detection and line
 // ends handled as for a file.
 std::string text_of_bytes(const Bytes &bytes);
-// TEMPORARY: true while text_of_bytes only knows UTF-8.
-extern const bool kTextOfBytesIsStandIn;
 
 }  // namespace oc::tools

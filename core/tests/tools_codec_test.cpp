@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tools.h"
-#include "tools_text.h"
 
 namespace {
 
@@ -117,11 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "// header\n{}\n// payload\n{\n  \"a\": 2\n}\n"}));
 
 TEST(DecodedBytes, GoThroughTextDecoding) {
-  if (oc::tools::kTextOfBytesIsStandIn) GTEST_SKIP() << "byte decoding not yet available";
   // "Hi" as UTF-16LE with a byte-order mark: FF FE 48 00 69 00.
   auto r = oc::run_text_tool("base64_decode", "//5IAGkA");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value(), "Hi");
+  // UTF-16BE with its mark, CR LF inside: the line end comes out as LF.
+  r = oc::run_text_tool("base64url_decode", "/v8ASABpAA0ACgDp");
+  ASSERT_FALSE(r.ok());  // "/" is not of the URL-safe alphabet
+  r = oc::run_text_tool("base64_decode", "/v8ASABpAA0ACgDp");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value(), "Hi\né");
   // CR LF inside decoded bytes comes out as LF.
   r = oc::run_text_tool("hex_decode", "61 0d 0a 62");
   ASSERT_TRUE(r.ok());
