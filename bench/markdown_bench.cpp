@@ -1,8 +1,8 @@
 // Markdown outline and HTML over a generated 5 MB document of the usual
 // constructs: headings (many repeated), paragraphs with emphasis, code and
 // links, lists, task lists, tables, quotations, code blocks and footnotes.
-// With OC_BENCH_OUT set, the document is also written there
-// (markdown_5mb.md) so that bench/peers.sh can time cmark-gfm on it.
+// With OC_BENCH_WORK set, the document is also written there
+// (markdown_5mb.md) so that bench/peers/markdown.sh times cmark-gfm on it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,7 +40,7 @@ std::string make_document(size_t bytes) {
 const std::string &document() {
   static const std::string doc = [] {
     std::string d = make_document(5u << 20);
-    if (const char *dir = std::getenv("OC_BENCH_OUT")) {
+    if (const char *dir = std::getenv("OC_BENCH_WORK")) {
       std::string path = std::string(dir) + "/markdown_5mb.md";
       if (FILE *f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(d.data(), 1, d.size(), f);
