@@ -41,22 +41,29 @@ bool is_space(UChar32 c) {
   return c > 0 && u_isUWhiteSpace(c);
 }
 
-std::string_view trim_ws(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e) {
-    size_t len;
-    if (!is_space(decode_at(s, b, len))) break;
-    b += len;
-  }
-  while (e > b) {
+// Length of the text without its trailing whitespace.
+size_t rtrim_len(std::string_view s) {
+  size_t e = s.size();
+  while (e > 0) {
     size_t lead = e - 1;
-    while (lead > b && e - lead < 4 && (static_cast<unsigned char>(s[lead]) & 0xC0) == 0x80) --lead;
+    while (lead > 0 && e - lead < 4 && (static_cast<unsigned char>(s[lead]) & 0xC0) == 0x80) --lead;
     size_t len;
     UChar32 c = decode_at(s, lead, len);
     if (lead + len != e || !is_space(c)) break;
     e = lead;
   }
-  return s.substr(b, e - b);
+  return e;
+}
+
+std::string_view trim_ws(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size()) {
+    size_t len;
+    if (!is_space(decode_at(s, b, len))) break;
+    b += len;
+  }
+  s.remove_prefix(b);
+  return s.substr(0, rtrim_len(s));
 }
 
 bool is_blank(std::string_view s) { return trim_ws(s).empty(); }
@@ -174,20 +181,6 @@ int64_t magnitude(std::string_view s) {
     if (neg) exp = -exp;
   }
   return lead + exp;
-}
-
-// Length of the text without its trailing whitespace.
-size_t rtrim_len(std::string_view s) {
-  size_t e = s.size();
-  while (e > 0) {
-    size_t lead = e - 1;
-    while (lead > 0 && e - lead < 4 && (static_cast<unsigned char>(s[lead]) & 0xC0) == 0x80) --lead;
-    size_t len;
-    UChar32 c = decode_at(s, lead, len);
-    if (lead + len != e || !is_space(c)) break;
-    e = lead;
-  }
-  return e;
 }
 
 }  // namespace

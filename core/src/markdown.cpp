@@ -216,25 +216,26 @@ class Document {
       : text_(text), has_cr_(text.find('\r') != std::string_view::npos) {
     ensure_extensions();
     parser_ = cmark_parser_new(kOptions);
-    if (!parser_) throw Panic("markdown parser unavailable");
-    for (const char *name : kExtensions) {
-      cmark_syntax_extension *ext = cmark_find_syntax_extension(name);
-      if (!ext) throw Panic(std::string("markdown extension missing: ") + name);
-      cmark_parser_attach_syntax_extension(parser_, ext);
+    try {
+      if (!parser_) throw Panic("markdown parser unavailable");
+      for (const char *name : kExtensions) {
+        cmark_syntax_extension *ext = cmark_find_syntax_extension(name);
+        if (!ext) throw Panic(std::string("markdown extension missing: ") + name);
+        cmark_parser_attach_syntax_extension(parser_, ext);
+      }
+      cmark_parser_feed(parser_, text.data(), text.size());
+      {
+        std::lock_guard<std::mutex> lock(inline_pass_lock());
+        root_ = cmark_parser_finish(parser_);
+      }
+      if (!root_) throw Panic("markdown parser failed");
+      collect();
+    } catch (...) {
+      release();
+      throw;
     }
-    cmark_parser_feed(parser_, text.data(), text.size());
-    {
-      std::lock_guard<std::mutex> lock(inline_pass_lock());
-      root_ = cmark_parser_finish(parser_);
-    }
-    if (!root_) throw Panic("markdown parser failed");
-    collect();
   }
-  ~Document() {
-    for (cmark_node *n : detached_) cmark_node_free(n);
-    if (root_) cmark_node_free(root_);
-    cmark_parser_free(parser_);
-  }
+  ~Document() { release(); }
   Document(const Document &) = delete;
   Document &operator=(const Document &) = delete;
 
@@ -293,6 +294,15 @@ class Document {
   }
 
  private:
+  void release() {
+    for (cmark_node *n : detached_) cmark_node_free(n);
+    detached_.clear();
+    if (root_) cmark_node_free(root_);
+    root_ = nullptr;
+    if (parser_) cmark_parser_free(parser_);
+    parser_ = nullptr;
+  }
+
   // Headings are blocks, so the walk enters only the blocks that can hold
   // blocks and never the inlines, which make up most of the tree.
   static bool holds_blocks(cmark_node *n) {
