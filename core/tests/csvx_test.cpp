@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "wire.h"
 
 namespace {
 
@@ -228,6 +229,35 @@ std::string call(const char *method, const char *args) {
   std::string s = out;
   oc_free(out);
   return s;
+}
+
+CoreBuffer buf(std::string_view s) {
+  CallStatus st{};
+  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
+  return olmaris_code_buffer_from_bytes(v, &st);
+}
+
+template <class T>
+T lift(CoreBuffer b) {
+  T v = oc::wire::lift_bytes<T>(b.data, static_cast<size_t>(b.len));
+  CallStatus st{};
+  olmaris_code_buffer_free(b, &st);
+  return v;
+}
+
+TEST(CsvEntries, ResultsAndErrorsCrossTheTable) {
+  CallStatus st{};
+  auto t = lift<oc::CsvTable>(olmaris_code_fn_func_parse_csv(buf("a;b\nc;d\n"), buf(""), 1, &st));
+  EXPECT_EQ(st.code, 0);
+  EXPECT_EQ(t.delimiter, ";");
+  EXPECT_EQ(t.rows, (Rows{{"a", "b"}}));
+  EXPECT_TRUE(t.truncated);
+
+  st = {};
+  CoreBuffer out = olmaris_code_fn_func_convert_csv(buf("a"), buf(""), buf("xml"), &st);
+  EXPECT_EQ(st.code, 1);
+  EXPECT_EQ(out.len, 0);
+  EXPECT_EQ(lift<oc::CodeError>(st.error_buf), oc::invalid("unknown target xml"));
 }
 
 TEST(CsvMethods, ArgumentsAndDefaults) {

@@ -244,6 +244,33 @@ TEST(MarkdownConcurrency, ParallelRendersAgree) {
   for (int w : wrong) EXPECT_EQ(w, 0);
 }
 
+CoreBuffer buf(std::string_view s) {
+  CallStatus st{};
+  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
+  return olmaris_code_buffer_from_bytes(v, &st);
+}
+
+std::string take(CoreBuffer b) {
+  std::string s(reinterpret_cast<const char *>(b.data), static_cast<size_t>(b.len));
+  CallStatus st{};
+  olmaris_code_buffer_free(b, &st);
+  return s;
+}
+
+TEST(MarkdownEntries, FlagAndScaleCrossTheTable) {
+  CallStatus st{};
+  std::string page =
+      take(olmaris_code_fn_func_markdown_reader_page(buf("# T"), 1, buf("red"), 2.0f, &st));
+  EXPECT_EQ(st.code, 0);
+  EXPECT_NE(page.find(":root{color-scheme:dark}"), std::string::npos);
+  EXPECT_NE(page.find("body{font-size:34px;"), std::string::npos);
+  EXPECT_NE(page.find("<h1 id=\"t\">T</h1>"), std::string::npos);
+  st = {};
+  take(olmaris_code_fn_func_markdown_preview_page(buf("x"), 2, buf("red"), &st));
+  EXPECT_EQ(st.code, 2);
+  take(st.error_buf);
+}
+
 std::string call(const char *method, const char *args) {
   char *out = oc_call(method, args);
   std::string s = out;
