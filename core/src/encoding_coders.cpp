@@ -1,8 +1,12 @@
 #include "encoding_coders.h"
 
+#include <unicode/normalizer2.h>
+
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
+#include "lib.h"
 #include "util.h"
 
 namespace oc::coders {
@@ -924,73 +928,135 @@ bool is_single_byte(Id id) { return id >= IBM866 && id <= X_MAC_CYRILLIC; }
 
 }  // namespace
 
-size_t ascii_prefix(const uint8_t *p, size_t n) {
-  size_t i = 0;
-  while (i + 8 <= n) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ULL) break;
-    i += 8;
-  }
-  while (i < n && p[i] < 0x80) ++i;
-  return i;
-}
-
-bool in_1258(char32_t c) { return c < 0x80 || single_byte_of(WINDOWS_1258, c) != 0; }
-
-std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
+std::string decode_1258_nfc(const uint8_t *p, size_t n, bool &errors) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) throw Panic("NFC normaliser unavailable");
+  auto is_tone = [](uint8_t b) {
+    return b == 0xCC || b == 0xD2 || b == 0xDE || b == 0xEC || b == 0xF2;
+  };
+  auto compose = [&](const uint8_t *c, size_t len) {
+    std::string decoded = decode(WINDOWS_1258, c, len, errors);
+    std::string composed;
+    icu::StringByteSink<std::string> bytes(&composed, static_cast<int32_t>(decoded.size()));
+    UErrorCode st = U_ZERO_ERROR;
+    nfc->normalizeUTF8(0, icu::StringPiece(decoded.data(), static_cast<int32_t>(decoded.size())),
+                       bytes, nullptr, st);
+    if (U_FAILURE(st)) throw Panic("NFC normalisation failed");
+    return composed;
+  };
+  const uint32_t *table = kSingleByteUtf8[WINDOWS_1258];
+  std::unordered_map<uint32_t, std::string> memo;
   std::string out;
-  if (id == UTF_8) {
-    std::string_view v(reinterpret_cast<const char *>(p), n);
-    if (is_valid_utf8(v)) {
-      out.assign(v);
-    } else {
-      errors = true;
-      out = utf8_lossy(v);
-    }
-    return out;
-  }
   out.reserve(n + n / 2);
   {
     Utf8Sink sink(out);
-    if (is_single_byte(id)) {
-      decode_single_byte(id, p, n, sink, errors);
-    } else {
-      switch (id) {
-        case GBK:
-        case GB18030:
-          decode_gb18030(p, n, sink, errors);
-          break;
-        case BIG5:
-          decode_big5(p, n, sink, errors);
-          break;
-        case EUC_JP:
-          decode_euc_jp(p, n, sink, errors);
-          break;
-        case ISO_2022_JP:
-          decode_iso_2022_jp(p, n, sink, errors);
-          break;
-        case SHIFT_JIS:
-          decode_shift_jis(p, n, sink, errors);
-          break;
-        case EUC_KR:
-          decode_euc_kr(p, n, sink, errors);
-          break;
-        case REPLACEMENT:
-          if (n) sink.error(errors);
-          break;
-        case UTF_16BE:
-        case UTF_16LE:
-          decode_utf16(id == UTF_16BE, p, n, sink, errors);
-          break;
-        case X_USER_DEFINED:
-          decode_user_defined(p, n, sink);
-          break;
-        default:
-          break;
+    size_t i = 0;
+    while (i < n) {
+      size_t a = ascii_prefix(p + i, n - i);
+      if (a) {
+        // The last ASCII letter may carry the marks that follow it.
+        size_t run = i + a < n && is_tone(p[i + a]) ? a - 1 : a;
+        sink.ascii(p + i, run);
+        i += run;
+        if (i >= n) break;
       }
+      if (is_tone(p[i]) || (i + 1 < n && is_tone(p[i + 1]))) {
+        size_t end = i + 1;
+        while (end < n && is_tone(p[end])) ++end;
+        size_t len = end - i;
+        if (len <= 3) {
+          uint32_t key = static_cast<uint32_t>(len) << 24;
+          for (size_t k = 0; k < len; ++k) key |= uint32_t(p[i + k]) << (8 * k);
+          auto it = memo.find(key);
+          if (it == memo.end()) it = memo.emplace(key, compose(p + i, len)).first;
+          sink.ascii(reinterpret_cast<const uint8_t *>(it->second.data()), it->second.size());
+        } else {
+          std::string c = compose(p + i, len);
+          sink.ascii(reinterpret_cast<const uint8_t *>(c.data()), c.size());
+        }
+        i = end;
+        continue;
+      }
+      uint32_t v = table[p[i] - 0x80];
+      if (v)
+        sink.packed(v);
+      else
+        sink.error(errors);
+      ++i;
     }
   }
+  return out;
+}
+
+bool in_1258(char32_t c) { return c < 0x80 || single_byte_of(WINDOWS_1258, c) != 0; }
+uint8_t byte_in_1258(char32_t c) { return single_byte_of(WINDOWS_1258, c); }
+
+void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &errors) {
+  if (id == UTF_8) {
+    std::string_view v(reinterpret_cast<const char *>(p), n);
+    if (is_valid_utf8(v)) {
+      out.append(v);
+    } else {
+      errors = true;
+      out += utf8_lossy(v);
+    }
+    return;
+  }
+  if (is_single_byte(id)) {
+    // Sized exactly up front: legacy text in a non-Latin script doubles or
+    // triples in UTF-8, and regrowing a large string costs more than a pass.
+    const uint32_t *table = kSingleByteUtf8[id];
+    size_t size = 0;
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v = p[i] < 0x80 ? (1u << 24) : table[p[i] - 0x80];
+      size += v ? v >> 24 : 3;
+    }
+    out.reserve(out.size() + size);
+    Utf8Sink sink(out);
+    decode_single_byte(id, p, n, sink, errors);
+    return;
+  }
+  out.reserve(out.size() + n + n / 2);
+  Utf8Sink sink(out);
+  switch (id) {
+    case GBK:
+    case GB18030:
+      decode_gb18030(p, n, sink, errors);
+      break;
+    case BIG5:
+      decode_big5(p, n, sink, errors);
+      break;
+    case EUC_JP:
+      decode_euc_jp(p, n, sink, errors);
+      break;
+    case ISO_2022_JP:
+      decode_iso_2022_jp(p, n, sink, errors);
+      break;
+    case SHIFT_JIS:
+      decode_shift_jis(p, n, sink, errors);
+      break;
+    case EUC_KR:
+      decode_euc_kr(p, n, sink, errors);
+      break;
+    case REPLACEMENT:
+      if (n) sink.error(errors);
+      break;
+    case UTF_16BE:
+    case UTF_16LE:
+      decode_utf16(id == UTF_16BE, p, n, sink, errors);
+      break;
+    case X_USER_DEFINED:
+      decode_user_defined(p, n, sink);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
+  std::string out;
+  decode_append(id, p, n, out, errors);
   return out;
 }
 
