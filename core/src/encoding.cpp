@@ -204,8 +204,7 @@ struct Detected {
 
 Detected detect_impl(const Bytes &bytes) {
   if (auto bom = sniff_bom(bytes)) return {ref(bom->id), false};
-  std::string_view v(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-  if (is_valid_utf8(v)) return {ref(encdata::UTF_8), true};
+  if (coders::valid_utf8(bytes.data(), bytes.size())) return {ref(encdata::UTF_8), true};
   size_t n = bytes.size();
   if (n > 3) {
     size_t pairs = std::min(n, kUtf16Probe) / 2;

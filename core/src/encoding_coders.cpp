@@ -151,6 +151,19 @@ char32_t next_cp(const uint8_t *s, size_t n, size_t &i) {
     ++i;
     return b;
   }
+  // Well-formed two- and three-byte sequences outside the special ranges of
+  // E0 and ED, the bulk of any legacy-script text, without the general loop.
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+    char32_t c = (char32_t(b & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    i += 2;
+    return c;
+  }
+  if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+      (s[i + 2] & 0xC0) == 0x80) {
+    char32_t c = (char32_t(b & 0x0F) << 12) | (char32_t(s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+    i += 3;
+    return c;
+  }
   size_t len;
   char32_t c;
   uint8_t lo = 0x80, hi = 0xBF;
@@ -188,8 +201,8 @@ void decode_single_byte(Id id, const uint8_t *p, size_t n, Utf8Sink &out, bool &
   const uint32_t *table = kSingleByteUtf8[id];
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -212,8 +225,8 @@ inline uint8_t single_byte_of(Id id, char32_t c) {
 bool encode_single_byte(Id id, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -319,8 +332,8 @@ uint32_t gb18030_ranges_pointer(char32_t c) {
 void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -392,8 +405,8 @@ void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -432,8 +445,8 @@ bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
 void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -488,8 +501,8 @@ void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -509,8 +522,8 @@ bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -562,8 +575,8 @@ void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_jp(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -758,8 +771,8 @@ bool encode_iso_2022_jp(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -807,8 +820,8 @@ void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -845,8 +858,8 @@ bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -880,8 +893,8 @@ void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -899,8 +912,8 @@ bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_user_defined(const uint8_t *p, size_t n, Utf8Sink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -928,6 +941,35 @@ bool is_single_byte(Id id) { return id >= IBM866 && id <= X_MAC_CYRILLIC; }
 
 }  // namespace
 
+bool valid_utf8(const uint8_t *s, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    uint8_t b = s[i];
+    if (b < 0x80) {
+      i += ascii_prefix(s + i, n - i);
+      continue;
+    }
+    auto cont = [&](size_t k, uint8_t lo, uint8_t hi) {
+      return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
+    };
+    if (b >= 0xC2 && b <= 0xDF) {
+      if (!cont(1, 0x80, 0xBF)) return false;
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+      if (!cont(1, lo, hi) || !cont(2, 0x80, 0xBF)) return false;
+      i += 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+      if (!cont(1, lo, hi) || !cont(2, 0x80, 0xBF) || !cont(3, 0x80, 0xBF)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string decode_1258_nfc(const uint8_t *p, size_t n, bool &errors) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
@@ -953,8 +995,8 @@ std::string decode_1258_nfc(const uint8_t *p, size_t n, bool &errors) {
     Utf8Sink sink(out);
     size_t i = 0;
     while (i < n) {
-      size_t a = ascii_prefix(p + i, n - i);
-      if (a) {
+      if (p[i] < 0x80) {
+        size_t a = ascii_prefix(p + i, n - i);
         // The last ASCII letter may carry the marks that follow it.
         size_t run = i + a < n && is_tone(p[i + a]) ? a - 1 : a;
         sink.ascii(p + i, run);
@@ -995,7 +1037,7 @@ uint8_t byte_in_1258(char32_t c) { return single_byte_of(WINDOWS_1258, c); }
 void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &errors) {
   if (id == UTF_8) {
     std::string_view v(reinterpret_cast<const char *>(p), n);
-    if (is_valid_utf8(v)) {
+    if (valid_utf8(p, n)) {
       out.append(v);
     } else {
       errors = true;
@@ -1064,7 +1106,7 @@ bool encode(Id id, std::string_view text, Bytes &out) {
   const auto *s = reinterpret_cast<const uint8_t *>(text.data());
   size_t n = text.size();
   if (id == UTF_8) {
-    if (is_valid_utf8(text)) {
+    if (valid_utf8(s, n)) {
       out.insert(out.end(), s, s + n);
     } else {
       std::string fixed = utf8_lossy(text);

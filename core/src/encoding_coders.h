@@ -29,6 +29,10 @@ void decode_append(encdata::Id id, const uint8_t *p, size_t n, std::string &out,
 // and is refused by the caller.
 bool encode(encdata::Id id, std::string_view text, Bytes &out);
 
+// Whether the bytes are well-formed UTF-8 (the same answer as
+// is_valid_utf8, with the common sequences decided inline).
+bool valid_utf8(const uint8_t *s, size_t n);
+
 // Whether windows-1258 holds the code point; its byte (0 for none, and for
 // ASCII, which stands for itself).
 bool in_1258(char32_t c);

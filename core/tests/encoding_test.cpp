@@ -16,6 +16,7 @@
 
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
+#include "util.h"
 
 namespace fs = std::filesystem;
 
@@ -330,6 +331,21 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         Pinned{"ISO-2022-JP", B("\x1B$"), "\xEF\xBF\xBD$", true},
         Pinned{"x-user-defined", B({'a', 0x80, 0xFF}), "a\xEF\x9E\x80\xEF\x9F\xBF", false}));
+
+TEST(Decode, FastUtf8CheckAgreesWithTheStrictOne) {
+  // Overlong forms, surrogates, values past U+10FFFF, stray and missing
+  // continuation bytes, at the end and in the middle.
+  for (std::string s : {"a\xC0\xAF", "\xC2\x80", "\xE0\x80\x80", "\xE0\xA0\x80", "\xED\xA0\x80",
+                        "\xED\x9F\xBF", "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80",
+                        "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80",
+                        "\xE3\x81", "\xE3\x81x", "abc\xF0\x9F\x98", "\xC3\xA9\xC3"}) {
+    oc::Bytes b = B(s);
+    if (oc::is_valid_utf8(s)) {
+      EXPECT_EQ(oc::detect_encoding(b), "UTF-8");
+    }
+    EXPECT_EQ(as(b, "UTF-8").had_errors, !oc::is_valid_utf8(s)) << testing::PrintToString(s);
+  }
+}
 
 // ---------------------------------------------------------------- detection of legacy text
 
