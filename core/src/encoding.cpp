@@ -190,11 +190,7 @@ EncodingRef charset_detector(const uint8_t *p, size_t n) {
     if (cs) name = cs;
   }
   uchardet_delete(u);
-  auto r = lookup(name);
-  // Answers outside the Standard, and those it sends to "replacement"
-  // (ISO-2022-KR, HZ-GB-2312, ...), read best as windows-1252.
-  if (!r.ok() || r.value()->id == encdata::REPLACEMENT) return ref(encdata::WINDOWS_1252);
-  return r.value();
+  return encoding_of_detector_answer(name);
 }
 
 struct Detected {
@@ -343,6 +339,14 @@ Status plain_write(const std::string &target, const Bytes &bytes) {
 }  // namespace
 
 std::string_view encoding_name(EncodingRef e) { return encdata::kNames[e->id]; }
+
+EncodingRef encoding_of_detector_answer(std::string_view name) {
+  auto r = lookup(name);
+  // Answers outside the Standard, and those it sends to "replacement"
+  // (ISO-2022-KR, HZ-GB-2312, ...), read best as windows-1252.
+  if (!r.ok() || r.value()->id == encdata::REPLACEMENT) return ref(encdata::WINDOWS_1252);
+  return r.value();
+}
 
 std::vector<std::string> supported_encodings() {
   return {"UTF-8",        "UTF-16LE",     "UTF-16BE",     "windows-1258", "windows-1252",

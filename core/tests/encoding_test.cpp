@@ -313,6 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                "0a",
                true},
         Pinned{"GBK", B({0xA3, 0xA0}), "\xE3\x80\x80", false},
+        // The four-byte codes of the characters that GB18030-2022 moved to
+        // two bytes still decode to them.
+        Pinned{"gb18030", B({0x84, 0x31, 0x82, 0x36, 0x82, 0x35, 0x90, 0x37}),
+               "\xEF\xB8\x90\xE9\xBE\xB4", false},
         Pinned{"windows-1255", B({0xCA}), "\xD6\xBA", false},
         Pinned{"windows-1253", B({0xAA}), "\xEF\xBF\xBD", true},
         Pinned{"Big5", B({0x88, 0x62, 0x88, 0x64}), "\xC3\x8A\xCC\x84\xC3\x8A\xCC\x8C", false},
@@ -378,6 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "windows-1252"},
         DetectCase{"Non è ciò che pensi, può darsi che sia più facile così.", "windows-1252"},
         DetectCase{"Größere Übungen für schöne Mädchen sind überall möglich.", "windows-1252"},
+        DetectCase{"Não há informações sobre a situação atual das eleições.", "windows-1252"},
         DetectCase{
             "Съешь же ещё этих мягких французских булок, да выпей чаю. Широкая электрификация "
             "южных губерний даст мощный толчок подъёму сельского хозяйства.",
@@ -390,10 +395,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "EUC-JP"}));
 
 TEST(Detect, AnswersOutsideTheStandardFallBackToWindows1252) {
-  // A lone invalid byte: the detector has nothing to go on.
-  std::string name = oc::detect_encoding(B({0xFF}));
-  EXPECT_TRUE(oc::lookup(name).ok());
-  EXPECT_NE(name, "replacement");
+  for (auto [answer, name] : std::initializer_list<std::pair<const char *, const char *>>{
+           {"WINDOWS-1258", "windows-1258"},
+           {"SHIFT_JIS", "Shift_JIS"},
+           {"ISO-8859-1", "windows-1252"},
+           {"UTF-8", "UTF-8"},
+           {"VISCII", "windows-1252"},
+           {"MAC-CENTRALEUROPE", "windows-1252"},
+           {"ISO-2022-KR", "windows-1252"},
+           {"HZ-GB-2312", "windows-1252"},
+           {"", "windows-1252"}})
+    EXPECT_EQ(oc::encoding_name(oc::encoding_of_detector_answer(answer)), name) << answer;
+  EXPECT_EQ(oc::detect_encoding(B({0xFF})), "windows-1252");
 }
 
 // ---------------------------------------------------------------- line endings
