@@ -701,17 +701,14 @@ Result<Bytes> encode_text(const std::string &text, const std::string &encoding, 
   const std::string *src = &text;
   if (eol != LineEnding::Lf) {
     std::string lf = normalize_eol(text);
+    std::string_view ending = eol == LineEnding::Crlf ? "\r\n" : "\r";
     converted.reserve(lf.size() + lf.size() / 16);
-    for (char c : lf) {
-      if (c == '\n') {
-        if (eol == LineEnding::Crlf)
-          converted += "\r\n";
-        else
-          converted += '\r';
-      } else {
-        converted += c;
-      }
+    size_t at = 0;
+    for (size_t nl; (nl = lf.find('\n', at)) != std::string::npos; at = nl + 1) {
+      converted.append(lf, at, nl - at);
+      converted.append(ending);
     }
+    converted.append(lf, at, std::string::npos);
     src = &converted;
   }
   Bytes out;

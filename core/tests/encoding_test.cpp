@@ -17,6 +17,7 @@
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
 #include "util.h"
+#include "wire.h"
 
 namespace fs = std::filesystem;
 
@@ -794,6 +795,38 @@ TEST_F(Files, WriteFailureNeverFallsBackToPlainWrite) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read(p), B("old"));
   EXPECT_FALSE(leftovers());
+}
+
+// ---------------------------------------------------------------- typed entries
+
+CoreBuffer str_buf(const std::string &s) {
+  CallStatus st{0, {0, 0, nullptr}};
+  return olmaris_code_buffer_from_bytes(
+      ByteView{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())}, &st);
+}
+
+TEST(TypedEntries, DecodeAndEncodeThroughTheTable) {
+  CallStatus st{0, {0, 0, nullptr}};
+  CoreBuffer r =
+      olmaris_code_fn_func_decode_bytes_as(oc::wire::lower(B({'a', 0xE9})), str_buf("latin1"), &st);
+  ASSERT_EQ(st.code, 0);
+  DecodedText d = oc::wire::lift_bytes<DecodedText>(r.data, static_cast<size_t>(r.len));
+  olmaris_code_buffer_free(r, &st);
+  EXPECT_EQ(d.text, "a\xC3\xA9");
+  EXPECT_EQ(d.encoding, "windows-1252");
+
+  r = olmaris_code_fn_func_encode_text(str_buf("a\nb"), str_buf("utf-16be"), 1,
+                                       oc::wire::lower(LineEnding::Crlf), &st);
+  ASSERT_EQ(st.code, 0);
+  Bytes b = oc::wire::lift_bytes<Bytes>(r.data, static_cast<size_t>(r.len));
+  olmaris_code_buffer_free(r, &st);
+  EXPECT_EQ(b, B({0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n', 0, 'b'}));
+
+  // A refusal travels as an encoded CodeError with status 1.
+  r = olmaris_code_fn_func_encode_text(str_buf("x"), str_buf("replacement"), 0,
+                                       oc::wire::lower(LineEnding::Lf), &st);
+  EXPECT_EQ(st.code, 1);
+  olmaris_code_buffer_free(st.error_buf, &st);
 }
 
 // ---------------------------------------------------------------- JSON methods
