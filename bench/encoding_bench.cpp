@@ -1,7 +1,7 @@
 // Decoding and encoding of large files, and opening a legacy file with
-// detection. The inputs are generated on first use into OC_BENCH_DATA
-// (default /tmp/oc-bench-encoding), where bench/peers.sh times iconv and
-// uchardet on the very same bytes.
+// detection. The inputs are generated on first use into
+// $OC_BENCH_WORK/encoding (default /tmp/oc-bench-work/encoding), where
+// bench/peers/encoding.sh times iconv and uchardet on the very same bytes.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -32,8 +32,10 @@ const char *kRussian =
     "южных губерний даст мощный толчок подъёму сельского хозяйства.\n";
 
 std::string data_dir() {
-  const char *d = std::getenv("OC_BENCH_DATA");
-  std::string dir = d && *d ? d : "/tmp/oc-bench-encoding";
+  const char *w = std::getenv("OC_BENCH_WORK");
+  std::string work = w && *w ? w : "/tmp/oc-bench-work";
+  ::mkdir(work.c_str(), 0755);
+  std::string dir = work + "/encoding";
   ::mkdir(dir.c_str(), 0755);
   return dir;
 }

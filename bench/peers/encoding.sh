@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Times peer tools on the inputs of the benchmarks, in the same run, and
-# prints our throughput against theirs. Usage: bench/peers.sh BUILD_DIR
+# Decoding and encoding of 32 MiB files in UTF-8, windows-1258 and Shift_JIS
+# against iconv on the same bytes, and open_text_file of a 50 MB
+# windows-1251 file against uchardet plus iconv on it. The peers pay for
+# starting a process and reading the file, as opening a file does; our
+# decoders and encoders are timed in memory. Ratio above 1: we are faster.
 set -euo pipefail
-BUILD_DIR=${1:-build-bench}
-BENCH="$BUILD_DIR/bench/core_bench"
+BENCH=${OC_BENCH_BIN:-build-bench/bench/core_bench}
 
 # Best wall time of three runs of a command, in seconds.
 best_of_3() {
@@ -22,8 +24,8 @@ EOF
 # ---- encoding: decoding and encoding against iconv, opening a legacy file
 # against uchardet plus iconv. The benchmark writes its inputs on first use.
 encoding_peers() {
-  local data=${OC_BENCH_DATA:-/tmp/oc-bench-encoding}
-  export OC_BENCH_DATA=$data
+  local data=${OC_BENCH_WORK:-/tmp/oc-bench-work}/encoding
+  export OC_BENCH_WORK=${OC_BENCH_WORK:-/tmp/oc-bench-work}
   for tool in iconv uchardet; do
     if ! command -v "$tool" >/dev/null; then
       echo "encoding: $tool not found, peers skipped (scripts/setup installs it)"
