@@ -463,6 +463,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"\xE1\xBB\x9F", "windows-1258", false, LineEnding::Lf, B({0xF5, 0xD2})},
         EncodeCase{"\xE1\xBA\xA3", "windows-1258", false, LineEnding::Lf, B({0x61, 0xD2})},
         EncodeCase{"\xCC\x81x", "windows-1258", false, LineEnding::Lf, B({0xEC, 'x'})},
+        // e, circumflex, acute: not precomposed in the code page, so ê then the tone
+        EncodeCase{"e\xCC\x82\xCC\x81", "windows-1258", false, LineEnding::Lf, B({0xEA, 0xEC})},
+        // q with a tilde has no precomposed form at all: kept as it is
+        EncodeCase{"q\xCC\x83", "windows-1258", false, LineEnding::Lf, B({'q', 0xDE})},
         EncodeCase{"A\x1A\x1C\x7F\xC2\xA5\xE2\x80\xBE\xEF\xBD\xA1", "Shift_JIS", false,
                    LineEnding::Lf, B({0x41, 0x1A, 0x1C, 0x7F, 0x5C, 0x7E, 0xA1})},
         EncodeCase{"\xE2\x82\xAC", "GBK", false, LineEnding::Lf, B({0x80})},
@@ -491,6 +495,8 @@ TEST_P(EncodeFails, NamesTheEncoding) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeFails,
     testing::Values(Unrepresentable{"a\xE4\xB8\xAD", "windows-1258", "windows-1258"},
+                    Unrepresentable{"\xC7\x96", "windows-1258",
+                                    "windows-1258"},  // u, diaeresis, macron
                     Unrepresentable{"\xC5\x81", "ISO-8859-1", "windows-1252"},
                     Unrepresentable{"\xE2\x80\x8B", "windows-1252", "windows-1252"},  // ZWSP
                     Unrepresentable{"\xEE\x97\xA5", "gb18030", "gb18030"},            // U+E5E5
