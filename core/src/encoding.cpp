@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 #include "encoding_coders.h"
@@ -151,7 +152,7 @@ bool looks_vietnamese_1258(const uint8_t *p, size_t n) {
         end_word();
         break;
       case VKind::Letter:
-        if (std::strchr("ABDPW", v.letter)) ++signs;
+        if (v.letter == 'D' || v.letter == 'P' || v.letter == 'W') ++signs;  // đ ơ ư
         word += v.letter;
         break;
       case VKind::TonedVowel:
@@ -781,7 +782,10 @@ Status atomic_write(const std::string &path, const Bytes &bytes) {
     ::unlink(tmp.c_str());
     return CodeError::io(os_error_text(e) + suffix);
   };
-  if (!write_all(fd, bytes.data(), bytes.size())) return fail(errno, " at path \"" + tmp + "\"");
+  if (!write_all(fd, bytes.data(), bytes.size())) {
+    int e = errno;  // before the message is built, which may allocate
+    return fail(e, " at path \"" + tmp + "\"");
+  }
   if (::fsync(fd) != 0) return fail(errno, "");
   if (existed) (void)::fchmod(fd, old_mode);
   if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno, "");

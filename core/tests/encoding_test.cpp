@@ -384,6 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Non è ciò che pensi, può darsi che sia più facile così.", "windows-1252"},
         DetectCase{"Größere Übungen für schöne Mädchen sind überall möglich.", "windows-1252"},
         DetectCase{"Não há informações sobre a situação atual das eleições.", "windows-1252"},
+        DetectCase{"Não", "windows-1252"},  // ã is ă in windows-1258, but no sign of Vietnamese
         DetectCase{
             "Съешь же ещё этих мягких французских булок, да выпей чаю. Широкая электрификация "
             "южных губерний даст мощный толчок подъёму сельского хозяйства.",
