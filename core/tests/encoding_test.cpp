@@ -605,6 +605,19 @@ INSTANTIATE_TEST_SUITE_P(Cjk, IndexRoundTrip,
                            return n;
                          });
 
+TEST(Decode, EucJpReadsAllOfJis0212) {
+  // Decoding only: the encoder writes JIS X 0208 alone.
+  size_t checked = 0;
+  for (uint32_t p = 0; p < std::size(oc::encdata::kJis0212); ++p) {
+    char32_t cp = oc::encdata::kJis0212[p];
+    if (!cp) continue;
+    DecodedText d = as(B({0x8F, int(p / 94 + 0xA1), int(p % 94 + 0xA1)}), "EUC-JP");
+    ASSERT_EQ(d.text, u8(cp)) << "pointer " << p;
+    ++checked;
+  }
+  EXPECT_GT(checked, 6000u);
+}
+
 TEST(Encode, SingleByteTablesRoundTrip) {
   namespace d = oc::encdata;
   for (int id = d::IBM866; id <= d::X_MAC_CYRILLIC; ++id) {
