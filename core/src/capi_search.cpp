@@ -1,6 +1,7 @@
 // JSON methods of the search operations.
 #include "capi.h"
 #include "search.h"
+#include "walker.h"
 
 OC_METHOD(find_all) {
   auto text = args.req<std::string>("text");
@@ -21,4 +22,10 @@ OC_METHOD(expand_replacement) {
   auto options = args.req<oc::SearchOptions>("options");
   auto replacement = args.req<std::string>("replacement");
   return oc::capi::reply(oc::expand_replacement(matched, options, replacement));
+}
+
+OC_METHOD(list_files) {
+  auto root = args.req<std::string>("root");
+  auto limit = args.opt<uint32_t>("limit", 50000);
+  return oc::capi::reply(oc::list_files(root, limit));
 }

@@ -1,6 +1,7 @@
 // Typed entries of the search operations.
 #include "search.h"
 #include "table.h"
+#include "walker.h"
 
 using namespace oc::abi;
 
@@ -25,3 +26,9 @@ OC_EXPORT CoreBuffer olmaris_code_fn_func_expand_replacement(CoreBuffer matched,
              Enc<oc::SearchOptions>("options", options), Str("replacement", replacement));
 }
 OC_CHECKSUM_EXPORT(expand_replacement)
+
+OC_EXPORT CoreBuffer olmaris_code_fn_func_list_files(CoreBuffer root, uint32_t limit,
+                                                     CallStatus *st) noexcept {
+  return run(st, oc::list_files, Str("root", root), U32("limit", limit));
+}
+OC_CHECKSUM_EXPORT(list_files)
