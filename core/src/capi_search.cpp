@@ -29,3 +29,22 @@ OC_METHOD(list_files) {
   auto limit = args.opt<uint32_t>("limit", 50000);
   return oc::capi::reply(oc::list_files(root, limit));
 }
+
+// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
+#if __has_include("encoding.cpp")
+
+OC_METHOD(search_folder) {
+  auto root = args.req<std::string>("root");
+  auto options = args.req<oc::SearchOptions>("options");
+  auto filter = args.req<oc::FolderFilter>("filter");
+  return oc::capi::reply(oc::search_folder(root, options, filter));
+}
+
+OC_METHOD(replace_in_folder) {
+  auto root = args.req<std::string>("root");
+  auto options = args.req<oc::SearchOptions>("options");
+  auto replacement = args.req<std::string>("replacement");
+  auto filter = args.req<oc::FolderFilter>("filter");
+  return oc::capi::reply(oc::replace_in_folder(root, options, replacement, filter));
+}
+#endif

@@ -116,4 +116,14 @@ Result<ReplaceResult> replace_all(const std::string &text, const SearchOptions &
 Result<std::string> expand_replacement(const std::string &matched, const SearchOptions &options,
                                        const std::string &replacement);
 
+// Every match of the pattern in every text file that the walk of `filter`
+// reaches below `root`, by file and line; at most 20,000 matches.
+Result<FolderSearchReport> search_folder(const std::string &root, const SearchOptions &options,
+                                         const FolderFilter &filter);
+// Rewrites every such file with its matches replaced, in the file's own
+// encoding, byte-order mark and line ending.
+Result<FolderReplaceReport> replace_in_folder(const std::string &root, const SearchOptions &options,
+                                              const std::string &replacement,
+                                              const FolderFilter &filter);
+
 }  // namespace oc

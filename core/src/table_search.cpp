@@ -32,3 +32,25 @@ OC_EXPORT CoreBuffer olmaris_code_fn_func_list_files(CoreBuffer root, uint32_t l
   return run(st, oc::list_files, Str("root", root), U32("limit", limit));
 }
 OC_CHECKSUM_EXPORT(list_files)
+
+// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
+#if __has_include("encoding.cpp")
+
+OC_EXPORT CoreBuffer olmaris_code_fn_func_search_folder(CoreBuffer root, CoreBuffer options,
+                                                        CoreBuffer filter,
+                                                        CallStatus *st) noexcept {
+  return run(st, oc::search_folder, Str("root", root), Enc<oc::SearchOptions>("options", options),
+             Enc<oc::FolderFilter>("filter", filter));
+}
+OC_CHECKSUM_EXPORT(search_folder)
+
+OC_EXPORT CoreBuffer olmaris_code_fn_func_replace_in_folder(CoreBuffer root, CoreBuffer options,
+                                                            CoreBuffer replacement,
+                                                            CoreBuffer filter,
+                                                            CallStatus *st) noexcept {
+  return run(st, oc::replace_in_folder, Str("root", root),
+             Enc<oc::SearchOptions>("options", options), Str("replacement", replacement),
+             Enc<oc::FolderFilter>("filter", filter));
+}
+OC_CHECKSUM_EXPORT(replace_in_folder)
+#endif
