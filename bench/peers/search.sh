@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times find_all / replace_all against ripgrep on the same generated texts
-# (written by core_bench into $OC_BENCH_WORK) and prints our time over rg's.
+# Times find_all / replace_all, search_folder and list_files against ripgrep
+# on the same generated inputs (written by core_bench into $OC_BENCH_WORK) and
+# prints our time over rg's.
 set -euo pipefail
 : "${OC_BENCH_BIN:?}" "${OC_BENCH_WORK:?}"
 if ! command -v rg >/dev/null; then
@@ -8,7 +9,7 @@ if ! command -v rg >/dev/null; then
   exit 0
 fi
 json="$OC_BENCH_WORK/search-bench.json"
-"$OC_BENCH_BIN" --benchmark_filter='BM_(FindAll|ReplaceAll)' --benchmark_min_time=0.2 \
+"$OC_BENCH_BIN" --benchmark_filter='BM_(FindAll|ReplaceAll|SearchFolder|ListFiles)' --benchmark_min_time=0.2 \
   --benchmark_format=json >"$json" 2>/dev/null
 
 # Best of five wall-clock runs of a command, in milliseconds.
@@ -29,7 +30,7 @@ ours_ms() {
   python3 - "$json" "$1" <<'PY'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"] == sys.argv[2]:
+    if b["name"] in (sys.argv[2], sys.argv[2] + "/real_time"):
         print(f'{b["real_time"]:.3f}')
         break
 PY
@@ -40,6 +41,10 @@ row() {  # label, our benchmark name, rg arguments...
   shift 2
   local ours theirs
   ours=$(ours_ms "$name")
+  if [ -z "$ours" ]; then
+    echo "$label: no timing of ours ($name)"
+    return
+  fi
   theirs=$(best_ms rg "$@")
   python3 -c "import sys; o,t=float(sys.argv[2]),float(sys.argv[3]); print(f'{sys.argv[1]:<34} ours {o:9.2f} ms   rg {t:9.2f} ms   ratio {o/t:5.2f}')" \
     "$label" "$ours" "$theirs"
@@ -53,3 +58,8 @@ for mb in 1 10; do
 done
 row "replace regex 10 MB" "BM_ReplaceAll/10" --passthru -r '${1}ed' '(\w+)ing\b' \
   "$OC_BENCH_WORK/search-text-10m.txt"
+
+tree="$OC_BENCH_WORK/search-tree"
+row "search folder literal 100 MB" "BM_SearchFolderLiteral" --count-matches -F quokka "$tree"
+row "search folder regex 100 MB" "BM_SearchFolderRegex" --count-matches 'quo[a-z]+a\b' "$tree"
+row "list files 50,000" "BM_ListFiles" --files "$OC_BENCH_WORK/list-tree"

@@ -196,7 +196,10 @@ struct Parser {
     std::string re = negated ? "[^/" : "[";
     for (auto [a, b] : ranges) {
       re += hex_escape(a);
-      if (b != a) re += "-" + hex_escape(b);
+      if (b != a) {
+        re += '-';
+        re += hex_escape(b);
+      }
     }
     re += "]";
     push(T::Class, std::move(re));

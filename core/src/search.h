@@ -126,4 +126,9 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
                                               const std::string &replacement,
                                               const FolderFilter &filter);
 
+namespace detail {
+// The UTF-8 check of the folder search's undecoded path.
+bool valid_utf8(const uint8_t *p, size_t n);
+}  // namespace detail
+
 }  // namespace oc

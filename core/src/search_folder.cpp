@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -21,7 +22,53 @@
 
 namespace oc {
 
+namespace detail {
+
+// Valid UTF-8, checked eight ASCII bytes at a time.
+bool valid_utf8(const uint8_t *p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    uint8_t b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::valid_utf8;
 
 constexpr uint64_t kMaxFileSize = 33554432;
 constexpr uint32_t kMaxMatches = 20000;
@@ -99,6 +146,19 @@ size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
   return std::min(next.load(), n);
 }
 
+// Decoding gives back the very bytes of a file that is valid UTF-8 without a
+// byte-order mark and without CR: such files are searched as they are read,
+// and only decoded for real when something must be written.
+bool reads_as_itself(const Bytes &b) {
+  if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+  if (std::memchr(b.data(), '\r', b.size())) return false;
+  return valid_utf8(b.data(), b.size());
+}
+
+bool has_nul_at_start(const Bytes &b) {
+  return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
+}
+
 struct Searched {
   bool searched = false;
   std::optional<CodeError> error;
@@ -115,7 +175,7 @@ std::string cut_line(std::string_view line) {
   return std::string(line);
 }
 
-void search_text(Matcher &m, const std::string &text, Searched &out) {
+void search_text(Matcher &m, std::string_view text, Searched &out) {
   std::vector<size_t> starts;
   size_t cur_line = SIZE_MAX;
   std::string_view line;
@@ -135,7 +195,7 @@ void search_text(Matcher &m, const std::string &text, Searched &out) {
       cur_line = idx;
       size_t ls = starts[idx];
       size_t le = idx + 1 < starts.size() ? starts[idx + 1] - 1 : text.size();
-      line = std::string_view(text).substr(ls, le - ls);
+      line = text.substr(ls, le - ls);
       map.emplace(line);
       line_text = cut_line(line);
     }
@@ -171,17 +231,23 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
       [&](size_t i, Matcher &m) {
         std::optional<Bytes> bytes = read_small_file(jobs[i].path);
         if (!bytes) return;
-        DecodedText d = decode_bytes(*bytes);
-        bytes.reset();
-        if (d.is_binary) return;
         Searched &r = results[i];
-        r.searched = true;
-        search_text(m, d.text, r);
-        if (r.error) failed = true;
-        if (!r.fm.matches.empty()) {
+        if (reads_as_itself(*bytes)) {
+          if (has_nul_at_start(*bytes)) return;
+          r.searched = true;
+          search_text(
+              m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), r);
+          r.fm.encoding = "UTF-8";
+        } else {
+          DecodedText d = decode_bytes(*bytes);
+          bytes.reset();
+          if (d.is_binary) return;
+          r.searched = true;
+          search_text(m, d.text, r);
           r.fm.encoding = std::move(d.encoding);
-          found += r.fm.matches.size();
         }
+        if (r.error) failed = true;
+        found += r.fm.matches.size();
       },
       [&] { return failed.load() || found.load() >= kMaxMatches; });
 
@@ -234,6 +300,17 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
       [&](size_t i, Matcher &m) {
         std::optional<Bytes> bytes = read_small_file(jobs[i].path);
         if (!bytes) return;
+        if (reads_as_itself(*bytes)) {
+          // Most files hold no match: find that out before decoding.
+          if (has_nul_at_start(*bytes)) return;
+          std::string_view raw(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+          bool any = false;
+          Status st = for_each_match(m, raw, [&](const Matcher &mm) {
+            any = mm.end() > mm.start();
+            return !any;
+          });
+          if (st.ok() && !any) return;
+        }
         DecodedText d = decode_bytes(*bytes);
         bytes.reset();
         if (d.is_binary) return;

@@ -12,6 +12,7 @@
 
 #include "olmaris_code.h"
 #include "search.h"
+#include "util.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,17 @@ TEST_F(Folder, SortedByPathBytesAndBinaryFilesPassedOver) {
   EXPECT_EQ(rep.files_searched, 4u);  // the binary file is not counted
 }
 
+TEST_F(Folder, CrlfAndMarkedFilesAreSearchedDecoded) {
+  file("crlf.txt", "a\r\nx needle\r\n");
+  file("bom.txt", "\xEF\xBB\xBFneedle\n");
+  auto rep = search(opts("needle$", oc::SearchMode::Regex));
+  ASSERT_EQ(rep.files.size(), 2u);
+  EXPECT_EQ(rep.files[0].relative_path, "bom.txt");
+  EXPECT_EQ(rep.files[0].matches[0].start, 0u);
+  EXPECT_EQ(rep.files[1].matches[0].line, 2u);
+  EXPECT_EQ(rep.files[1].matches[0].line_text, "x needle");
+}
+
 TEST_F(Folder, SizeLimitIsInclusive) {
   std::string big(33554432, 'a');
   big.replace(0, 7, "needle\n");
@@ -230,6 +242,38 @@ TEST_F(Folder, UndecodableFileWithMatchIsListedAndLeftAlone) {
   EXPECT_EQ(read("broken.txt"), broken);
   auto none = replace(opts("absent"), "pin");
   EXPECT_TRUE(none.skipped.empty());
+}
+
+TEST(ValidUtf8, AgreesWithTheLibraryCheck) {
+  const std::string padding = "abcdefghijklmno";  // shifts every case over the 8-byte steps
+  for (std::string c : {"",
+                        "plain ascii text",
+                        "caf\xC3\xA9",
+                        "\xC0\x80",
+                        "\xC1\xBF",
+                        "\xC2\x80",
+                        "\xE0\x80\x80",
+                        "\xE0\xA0\x80",
+                        "\xED\x9F\xBF",
+                        "\xED\xA0\x80",
+                        "\xEF\xBF\xBF",
+                        "\xF0\x8F\xBF\xBF",
+                        "\xF0\x90\x80\x80",
+                        "\xF4\x8F\xBF\xBF",
+                        "\xF4\x90\x80\x80",
+                        "\xF5\x80\x80\x80",
+                        "\xE2\x82",
+                        "\xE2\x82\xAC",
+                        "\x80",
+                        "\xFF",
+                        "a\xC3"}) {
+    for (size_t k = 0; k < padding.size(); ++k) {
+      std::string s = padding.substr(0, k) + c + padding.substr(k);
+      EXPECT_EQ(oc::detail::valid_utf8(reinterpret_cast<const uint8_t *>(s.data()), s.size()),
+                oc::is_valid_utf8(s))
+          << k << " " << c;
+    }
+  }
 }
 
 TEST_F(Folder, JsonMethods) {
