@@ -9,8 +9,8 @@ if ! command -v rg >/dev/null; then
   exit 0
 fi
 json="$OC_BENCH_WORK/search-bench.json"
-"$OC_BENCH_BIN" --benchmark_filter='BM_(FindAll|ReplaceAll|SearchFolder|ListFiles)' --benchmark_min_time=0.2 \
-  --benchmark_format=json >"$json" 2>/dev/null
+"$OC_BENCH_BIN" --benchmark_filter='BM_(FindAll|ReplaceAll|SearchFolder|ListFiles)' --benchmark_min_time=0.1 \
+  --benchmark_repetitions=5 --benchmark_format=json >"$json" 2>/dev/null
 
 # Best of five wall-clock runs of a command, in milliseconds.
 best_ms() {
@@ -29,10 +29,12 @@ PY
 ours_ms() {
   python3 - "$json" "$1" <<'PY'
 import json, sys
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"] in (sys.argv[2], sys.argv[2] + "/real_time"):
-        print(f'{b["real_time"]:.3f}')
-        break
+# The best repetition, as for rg: the machine may be busy with other work.
+times = [b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+         if b.get("run_type") == "iteration"
+         and b["run_name"] in (sys.argv[2], sys.argv[2] + "/real_time")]
+if times:
+    print(f"{min(times):.3f}")
 PY
 }
 

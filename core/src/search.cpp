@@ -184,6 +184,7 @@ Regex &Regex::operator=(Regex &&o) noexcept {
   if (this != &o) {
     if (code_) pcre2_code_free(code_);
     code_ = o.code_;
+    literal_ = std::move(o.literal_);
     o.code_ = nullptr;
   }
   return *this;
@@ -221,6 +222,15 @@ Matcher::~Matcher() {
 }
 
 Result<bool> Matcher::find(std::string_view subject, size_t from) {
+  if (const auto &lit = re_.literal()) {
+    if (from > subject.size()) return false;
+    const void *hit =
+        ::memmem(subject.data() + from, subject.size() - from, lit->data(), lit->size());
+    if (!hit) return false;
+    lit_start_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    lit_end_ = lit_start_ + lit->size();
+    return true;
+  }
   int rc = pcre2_match(re_.code(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                        from, PCRE2_NO_UTF_CHECK, md_, mc_);
   if (rc >= 0) return true;
@@ -231,10 +241,16 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
   return invalid(pcre2_message(rc));
 }
 
-size_t Matcher::start() const { return pcre2_get_ovector_pointer(md_)[0]; }
-size_t Matcher::end() const { return pcre2_get_ovector_pointer(md_)[1]; }
+size_t Matcher::start() const {
+  return re_.literal() ? lit_start_ : pcre2_get_ovector_pointer(md_)[0];
+}
+size_t Matcher::end() const { return re_.literal() ? lit_end_ : pcre2_get_ovector_pointer(md_)[1]; }
 
 std::optional<std::pair<size_t, size_t>> Matcher::group(uint32_t i) const {
+  if (re_.literal()) {
+    if (i == 0) return std::make_pair(lit_start_, lit_end_);
+    return std::nullopt;
+  }
   if (i >= pcre2_get_ovector_count(md_)) return std::nullopt;
   const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(md_);
   if (ov[2 * i] == PCRE2_UNSET) return std::nullopt;
@@ -443,7 +459,13 @@ Result<Regex> build_regex(const SearchOptions &o) {
       source = o.pattern;
       break;
   }
-  if (!o.whole_word) return compile(source, o);
+  if (!o.whole_word) {
+    Result<Regex> re = compile(source, o);
+    if (re.ok() && o.mode != SearchMode::Regex && o.match_case)
+      re.value().set_literal(o.mode == SearchMode::Normal ? o.pattern
+                                                          : unescape_extended(o.pattern));
+    return re;
+  }
   // Wrapping can turn an invalid source into a valid one ("a)|(b"), so the
   // source must stand on its own first.
   if (o.mode == SearchMode::Regex) {

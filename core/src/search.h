@@ -25,7 +25,7 @@ namespace oc {
 class Regex {
  public:
   explicit Regex(pcre2_real_code_8 *code) : code_(code) {}
-  Regex(Regex &&o) noexcept : code_(o.code_) { o.code_ = nullptr; }
+  Regex(Regex &&o) noexcept : code_(o.code_), literal_(std::move(o.literal_)) { o.code_ = nullptr; }
   Regex &operator=(Regex &&o) noexcept;
   Regex(const Regex &) = delete;
   ~Regex();
@@ -34,9 +34,14 @@ class Regex {
   uint32_t group_count() const;
   // Number of the group of that name, or -1.
   int group_number(std::string_view name) const;
+  // A case-sensitive literal without word boundaries is found by a plain
+  // substring search; the compiled pattern means the same.
+  const std::optional<std::string> &literal() const { return literal_; }
+  void set_literal(std::string text) { literal_ = std::move(text); }
 
  private:
   pcre2_real_code_8 *code_;
+  std::optional<std::string> literal_;
 };
 
 // The match state of one thread over one Regex.
@@ -60,6 +65,7 @@ class Matcher {
   pcre2_real_match_data_8 *md_ = nullptr;
   pcre2_real_match_context_8 *mc_ = nullptr;
   pcre2_real_jit_stack_8 *jit_ = nullptr;
+  size_t lit_start_ = 0, lit_end_ = 0;
 };
 
 // Successive non-overlapping leftmost matches; an empty match right where the

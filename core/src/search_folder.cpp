@@ -31,8 +31,19 @@ bool valid_utf8(const uint8_t *p, size_t n) {
     if (i + 8 <= n) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
+      uint64_t high = w & 0x8080808080808080ull;
+      if (high == 0) {
         i += 8;
+        continue;
+      }
+      // Step over the ASCII bytes before the first high one (little-endian load).
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      size_t skip = static_cast<size_t>(__builtin_ctzll(high)) / 8;
+#else
+      size_t skip = static_cast<size_t>(__builtin_clzll(high)) / 8;
+#endif
+      if (skip) {
+        i += skip;
         continue;
       }
     }

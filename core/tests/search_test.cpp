@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 3}, {11, 14}}},
         FindCase{"CaselessUnicode", opts("\xC3\x89"), "\xC3\xA9", {{0, 1}}},
         FindCase{"MatchCase", opts("A", SearchMode::Normal, true), "aA", {{1, 2}}},
+        FindCase{"CaseSensitiveLiteralNonOverlapping",
+                 opts("aa", SearchMode::Normal, true),
+                 "aaaaa",
+                 {{0, 2}, {2, 4}}},
+        FindCase{"CaseSensitiveExtendedLiteral",
+                 opts("\\x41\\n", SearchMode::Extended, true),
+                 kAstral + "A\nA",
+                 {{2, 4}}},
         // Word boundaries know Vietnamese letters.
         FindCase{"WholeWordVietnamese",
                  opts("\xC4\x83n", SearchMode::Normal, false, true),
@@ -205,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt, "<>", 1},
         ReplaceCase{"UnclosedBrace", opts("a", SearchMode::Regex), "a", "${1", std::nullopt, "${1",
                     1},
+        ReplaceCase{"CaseSensitiveLiteral", opts("a.", SearchMode::Normal, true), "a.A.a.b", "$0-",
+                    TextRange{1, 7}, "a.A.$0-b", 1},
         ReplaceCase{"NoMatch", opts("z"), "abc", "x", std::nullopt, "abc", 0}),
     [](const auto &info) { return info.param.name; });
 
