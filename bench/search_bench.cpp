@@ -133,7 +133,6 @@ const std::string &list_tree() {
   return root;
 }
 
-#if __has_include("encoding.cpp")
 uint64_t next(uint64_t &s) {
   s ^= s << 13;
   s ^= s >> 7;
@@ -196,7 +195,6 @@ void BM_SearchFolderRegex(benchmark::State &state) {
 }
 BENCHMARK(BM_SearchFolderLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
-#endif
 
 void BM_ListFiles(benchmark::State &state) {
   const std::string &root = list_tree();

@@ -30,9 +30,6 @@ OC_METHOD(list_files) {
   return oc::capi::reply(oc::list_files(root, limit));
 }
 
-// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
-#if __has_include("encoding.cpp")
-
 OC_METHOD(search_folder) {
   auto root = args.req<std::string>("root");
   auto options = args.req<oc::SearchOptions>("options");
@@ -47,4 +44,3 @@ OC_METHOD(replace_in_folder) {
   auto filter = args.req<oc::FolderFilter>("filter");
   return oc::capi::reply(oc::replace_in_folder(root, options, replacement, filter));
 }
-#endif

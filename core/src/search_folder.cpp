@@ -1,8 +1,6 @@
 // Find in folder and replace in files. Files are read, decoded and searched
 // on all cores; the report is put together afterwards in walk order, so it is
 // the same as that of a one-file-at-a-time search.
-// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
-#if __has_include("encoding.cpp")
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -168,6 +167,23 @@ bool reads_as_itself(const Bytes &b) {
 
 bool has_nul_at_start(const Bytes &b) {
   return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
+}
+
+// atomic_write goes straight into the target when its folder refuses new
+// files. A folder replace must never write that way: a failure part-way would
+// leave a user's file cut short. Such a file is reported instead.
+std::optional<CodeError> refuses_new_files(const std::string &path) {
+  std::string target = path;
+  if (char *real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+  int e = errno;
+  if (e == EACCES || e == EPERM || e == EROFS) return io_error(e);
+  return std::nullopt;
 }
 
 struct Searched {
@@ -346,6 +362,10 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           r.skipped = path + ": " + enc.error().text();
           return;
         }
+        if (auto refused = refuses_new_files(jobs[i].path)) {
+          r.skipped = path + ": " + refused->text();
+          return;
+        }
         Status w = atomic_write(jobs[i].path, enc.value());
         if (!w.ok()) {
           r.skipped = path + ": " + w.error().text();
@@ -368,5 +388,3 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
 }
 
 }  // namespace oc
-
-#endif

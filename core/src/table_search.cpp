@@ -33,9 +33,6 @@ OC_EXPORT CoreBuffer olmaris_code_fn_func_list_files(CoreBuffer root, uint32_t l
 }
 OC_CHECKSUM_EXPORT(list_files)
 
-// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
-#if __has_include("encoding.cpp")
-
 OC_EXPORT CoreBuffer olmaris_code_fn_func_search_folder(CoreBuffer root, CoreBuffer options,
                                                         CoreBuffer filter,
                                                         CallStatus *st) noexcept {
@@ -53,4 +50,3 @@ OC_EXPORT CoreBuffer olmaris_code_fn_func_replace_in_folder(CoreBuffer root, Cor
              Enc<oc::FolderFilter>("filter", filter));
 }
 OC_CHECKSUM_EXPORT(replace_in_folder)
-#endif

@@ -1,5 +1,3 @@
-// Built once the encoding module (decode_bytes, encode_text, atomic_write) is in.
-#if __has_include("encoding.cpp")
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -244,6 +242,18 @@ TEST_F(Folder, UndecodableFileWithMatchIsListedAndLeftAlone) {
   EXPECT_TRUE(none.skipped.empty());
 }
 
+TEST_F(Folder, FolderThatRefusesNewFilesIsNeverWrittenInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
+  file("locked/a.txt", "one needle\n");
+  fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  auto rep = replace(opts("needle"), "pin");
+  fs::permissions(root_ / "locked", fs::perms::owner_all);
+  EXPECT_EQ(rep.files_changed, 0u);
+  ASSERT_EQ(rep.skipped.size(), 1u);
+  EXPECT_EQ(rep.skipped[0], path("locked/a.txt") + ": I/O error: Permission denied (os error 13)");
+  EXPECT_EQ(read("locked/a.txt"), "one needle\n");
+}
+
 TEST(ValidUtf8, AgreesWithTheLibraryCheck) {
   const std::string padding = "abcdefghijklmno";  // shifts every case over the 8-byte steps
   for (std::string c : {"",
@@ -291,5 +301,3 @@ TEST_F(Folder, JsonMethods) {
 }
 
 }  // namespace
-
-#endif
