@@ -124,8 +124,8 @@ std::optional<std::string> refused_construct(std::string_view p, bool &open_quot
           i = close == std::string_view::npos ? n : close + 1;
           continue;
         }
-        if (e == '=' || e == '!') return "look-around is not supported";
-        if (e == '<' && (at(i + 3) == '=' || at(i + 3) == '!'))
+        if (e == '=' || e == '!' || e == '*') return "look-around is not supported";
+        if (e == '<' && (at(i + 3) == '=' || at(i + 3) == '!' || at(i + 3) == '*'))
           return "look-around is not supported";
         if (e == '(') return "conditional groups are not supported";
         if (e == 'C') return "callouts are not supported";

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyRegex", opts("", SearchMode::Regex), "empty pattern"},
         RefusalCase{"Lookahead", opts("(?=a)", SearchMode::Regex), "look-around"},
         RefusalCase{"Lookbehind", opts("(?<!a)b", SearchMode::Regex), "look-around"},
+        RefusalCase{"NonAtomicLookahead", opts("(?*a)", SearchMode::Regex), "look-around"},
+        RefusalCase{"LookaroundVerb", opts("(*pla:a)b", SearchMode::Regex), "verbs"},
         RefusalCase{"BackReference", opts("(a)\\1", SearchMode::Regex), "back-ref"},
         RefusalCase{"NamedBackReference", opts("(?<n>a)\\k<n>", SearchMode::Regex), "back-ref"},
         RefusalCase{"Recursion", opts("a(?R)?", SearchMode::Regex), "recursion"},
