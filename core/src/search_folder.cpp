@@ -11,7 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "encoding.h"
@@ -138,21 +141,38 @@ std::optional<Bytes> read_small_file(const std::string &path) {
 template <class Work, class Stop>
 size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
   std::atomic<size_t> next{0};
+  std::atomic<bool> broken{false};
+  std::mutex fault_mu;
+  std::exception_ptr fault;
+  // A fault in a worker must not end the process: it stops every worker and
+  // is raised again on the caller's thread.
   auto loop = [&] {
-    Matcher m(re);
-    for (;;) {
-      if (stop()) return;
-      size_t i = next.fetch_add(1);
-      if (i >= n) return;
-      work(i, m);
+    try {
+      Matcher m(re);
+      for (;;) {
+        if (broken || stop()) return;
+        size_t i = next.fetch_add(1);
+        if (i >= n) return;
+        work(i, m);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(fault_mu);
+      if (!fault) fault = std::current_exception();
+      broken = true;
     }
   };
-  size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = std::min(threads, n);
+  size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n);
   std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(loop);
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(loop);
+    } catch (const std::system_error &) {
+      break;  // fewer threads then
+    }
+  }
   if (threads > 0) loop();
   for (std::thread &t : pool) t.join();
+  if (fault) std::rethrow_exception(fault);
   return std::min(next.load(), n);
 }
 

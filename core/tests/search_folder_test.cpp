@@ -233,8 +233,12 @@ TEST_F(Folder, ReplaceKeepsEncodingAndLineEndings) {
 
 TEST_F(Folder, UndecodableFileWithMatchIsListedAndLeftAlone) {
   const std::string broken = "\xEF\xBB\xBFneedle \xFF\xFE here\n";
+  const std::string binary("needle\0\1", 8);
   file("broken.txt", broken);
+  file("binary.dat", binary);
   auto rep = replace(opts("needle"), "pin");
+  EXPECT_EQ(rep.files_changed, 0u);
+  EXPECT_EQ(read("binary.dat"), binary);  // neither replaced nor reported
   ASSERT_EQ(rep.skipped.size(), 1u);
   EXPECT_EQ(rep.skipped[0], path("broken.txt") + ": not valid UTF-8");
   EXPECT_EQ(read("broken.txt"), broken);
