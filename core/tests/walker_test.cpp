@@ -154,7 +154,8 @@ TEST_F(TempTree, IncludeBeatsIgnoreFilesAndHiddenNames) {
 }
 
 TEST_F(TempTree, IgnoreFileKindsAndDepthsInOrder) {
-  file(".gitignore", "x.txt\n*.log\n!keep.log\n*.tmp\n");
+  // A line that does not compile is passed over; the others still count.
+  file(".gitignore", "x.txt\n[bad\n*.log\r\n!keep.log\n*.tmp\n");
   file(".ignore", "!x.txt\n");
   file("x.txt");
   file("a.log");
