@@ -121,6 +121,39 @@ struct Level {
   bool any() const { return !ignore.empty() || !gitignore.empty() || !exclude.empty(); }
 };
 
+std::string first_line_trimmed(const std::string &text) {
+  std::string_view v(text);
+  v = v.substr(0, v.find('\n'));
+  while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t'))
+    v.remove_suffix(1);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  return std::string(v);
+}
+
+// The repository's exclude file for a folder holding ".git". A worktree or a
+// submodule has a ".git" file naming its git folder ("gitdir: ..."), whose
+// "commondir" names the folder that holds info/exclude.
+std::string exclude_file_of(const std::string &dir) {
+  std::string git = join(dir, ".git");
+  struct stat st;
+  if (::stat(git.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return git + "/info/exclude";
+  if (!S_ISREG(st.st_mode)) return {};
+  auto text = read_file(git);
+  if (!text) return {};
+  std::string line = first_line_trimmed(*text);
+  if (line.rfind("gitdir:", 0) != 0) return {};
+  std::string gitdir = first_line_trimmed(line.substr(7));
+  if (gitdir.empty()) return {};
+  if (gitdir[0] != '/') gitdir = join(dir, gitdir);
+  std::string common = gitdir;
+  if (auto c = read_file(join(gitdir, "commondir"))) {
+    std::string rel = first_line_trimmed(*c);
+    if (!rel.empty()) common = rel[0] == '/' ? rel : join(gitdir, rel);
+  }
+  return join(common, "info/exclude");
+}
+
 // The ignore files of one folder.
 Level read_level(const std::string &dir, bool ignore_files, bool has_ignore, bool has_gitignore,
                  bool has_git) {
@@ -129,7 +162,7 @@ Level read_level(const std::string &dir, bool ignore_files, bool has_ignore, boo
   if (!ignore_files) return l;
   if (has_ignore) l.ignore.add_file(join(dir, ".ignore"));
   if (has_gitignore) l.gitignore.add_file(join(dir, ".gitignore"));
-  if (has_git) l.exclude.add_file(join(dir, ".git/info/exclude"));
+  if (has_git) l.exclude.add_file(exclude_file_of(dir));
   return l;
 }
 

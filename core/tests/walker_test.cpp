@@ -193,6 +193,15 @@ TEST_F(TempTree, ExcludeFileGlobalFileAndFoldersAboveTheRoot) {
   EXPECT_EQ(walk(filter()), (Strings{"above.txt", "g.txt"}));
 }
 
+TEST_F(TempTree, WorktreeFindsTheExcludeFileOfItsCommonFolder) {
+  put(base_ / "main/.git/info/exclude", "wt-excluded.txt\n");
+  put(base_ / "main/.git/worktrees/root/commondir", "../..\n");
+  file(".git", "gitdir: " + (base_ / "main/.git/worktrees/root").string() + "\n");
+  file("wt-excluded.txt");
+  file("kept.txt");
+  EXPECT_EQ(walk(filter()), (Strings{"kept.txt"}));
+}
+
 TEST_F(TempTree, GitFolderIsNeverVisited) {
   file(".git/config");
   file(".git/objects/ab");
