@@ -97,6 +97,9 @@ OnigRegex Regex::get(bool allow_a, bool allow_g) const {
   return fresh;
 }
 
+OnigRegion *new_region() { return onig_region_new(); }
+void free_region(OnigRegion *region) { onig_region_free(region, 1); }
+
 std::string escape_for_pattern(std::string_view text) {
   static constexpr std::string_view kSpecial = "-\\{}*+?|^$.,[]()# \t\n\r\f\v";
   std::string out;

@@ -52,6 +52,9 @@ class Regex {
 // capturing beside named ones); nullptr when it does not compile.
 OnigRegex compile_pattern(std::string_view source);
 
+OnigRegion *new_region();
+void free_region(OnigRegion *region);
+
 // Escapes text so that a pattern matches it literally (for back-references
 // from an end or while pattern to its begin captures).
 std::string escape_for_pattern(std::string_view text);
