@@ -50,7 +50,16 @@ struct Line {
   const char *str;
   int len;
   uint64_t serial;
-  bool nested;  // captured text tokenized again
+  bool nested;             // captured text tokenized again
+  uint64_t bytes[4] = {};  // the set of bytes the line holds
+
+  Line(const char *s, int n, uint64_t serial_no, bool is_nested)
+      : str(s), len(n), serial(serial_no), nested(is_nested) {
+    for (int i = 0; i < n; ++i) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      bytes[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+  }
 };
 
 struct ScopeNode {
@@ -60,6 +69,7 @@ struct ScopeNode {
 };
 
 struct CacheEntry {
+  OnigRegex compiled = nullptr;  // the variant the entry is for
   uint64_t serial = 0;
   int pos = 0;
   int start = -1;
@@ -95,7 +105,7 @@ struct Tokenizer::Impl {
   std::unordered_map<NodeKey, int, NodeKeyHash> node_index;
   std::unordered_set<std::string> interned;
   std::unordered_map<const Rule *, std::vector<ScanItem>> expanded;
-  std::unordered_map<uintptr_t, CacheEntry> cache;
+  std::vector<CacheEntry> cache;  // by pattern id, twice: lines and captured text
   std::unordered_map<std::string, std::unique_ptr<Regex>> dynamic;
   std::vector<ActiveInjection> injections;
   Searcher searcher;
@@ -109,7 +119,9 @@ struct Tokenizer::Impl {
   int emitted = 0;
   int last_end = 0;
 
-  explicit Impl(const Grammar &g) : base(g) {
+  bool use_prefilter = true;
+
+  Impl(const Grammar &g, bool prefilter) : base(g), use_prefilter(prefilter) {
     int root_list = push_part(0, g.scope_name());
     Frame f;
     f.rule = g.root();
@@ -119,7 +131,7 @@ struct Tokenizer::Impl {
   }
 
   ~Impl() {
-    for (auto &[re, e] : cache)
+    for (CacheEntry &e : cache)
       if (e.region) onig_region_free(e.region, 1);
     onig_region_free(scratch, 1);
   }
@@ -321,15 +333,27 @@ struct Tokenizer::Impl {
     if (!compiled) return -1;
     // Captured text tokenized again is a shorter line: it keeps its own entry
     // so that the enclosing line's results survive.
-    uintptr_t key = reinterpret_cast<uintptr_t>(compiled) | (line.nested ? 1u : 0u);
+    size_t key = size_t{re->id()} * 2 + (line.nested ? 1 : 0);
+    if (key >= cache.size()) cache.resize(std::max(key + 1, cache.size() * 2));
     CacheEntry &e = cache[key];
     bool cacheable = !(re->has_anchor_g() && allow_g);
-    if (cacheable && e.serial == line.serial && e.pos <= pos && e.region) {
+    if (cacheable && e.compiled == compiled && e.serial == line.serial && e.pos <= pos) {
       if (e.start < 0) return -1;
       if (e.start >= pos) {
         *region = e.region;
         return e.start;
       }
+    }
+    if (use_prefilter && (!re->prefilter().may_start(line.bytes) ||
+                          !re->prefilter().may_match(std::string_view(
+                              line.str + pos, static_cast<size_t>(line.len - pos))))) {
+      if (cacheable) {
+        e.compiled = compiled;
+        e.serial = line.serial;
+        e.pos = pos;
+        e.start = -1;
+      }
+      return -1;
     }
     if (!e.region) e.region = onig_region_new();
     int r = searcher.search(compiled, line.str, line.str + line.len, line.str + pos, e.region);
@@ -337,6 +361,7 @@ struct Tokenizer::Impl {
       failed = true;
       return -2;
     }
+    e.compiled = compiled;
     e.serial = cacheable ? line.serial : 0;
     e.pos = pos;
     e.start = r;
@@ -512,7 +537,7 @@ struct Tokenizer::Impl {
         f.name_list = name_list;
         f.content_list = content_list;
         stack.push_back(f);
-        Line sub{line.str, s.end, ++serial, true};
+        Line sub(line.str, s.end, ++serial, true);
         bool ok = tokenize_string(sub, first && s.start == 0, s.start, false, depth + 1);
         stack = std::move(saved);
         if (!ok) return false;
@@ -652,7 +677,7 @@ struct Tokenizer::Impl {
     ops = &out;
     last_end = 0;
     steps = 0;
-    Line l{text.data(), static_cast<int>(text.size()), ++serial, false};
+    Line l(text.data(), static_cast<int>(text.size()), ++serial, false);
     bool ok = tokenize_string(l, first_line, 0, true, 0);
     if (ok && !failed) {
       // Scopes closed by a match that took the line feed are popped behind it.
@@ -668,7 +693,8 @@ struct Tokenizer::Impl {
   }
 };
 
-Tokenizer::Tokenizer(const Grammar &grammar) : impl_(std::make_unique<Impl>(grammar)) {}
+Tokenizer::Tokenizer(const Grammar &grammar, bool prefilter)
+    : impl_(std::make_unique<Impl>(grammar, prefilter)) {}
 Tokenizer::~Tokenizer() = default;
 
 bool Tokenizer::tokenize_line(std::string_view line, std::vector<ScopeOp> &ops) {

@@ -24,7 +24,9 @@ struct ScopeOp {
 
 class Tokenizer {
  public:
-  explicit Tokenizer(const Grammar &grammar);
+  // `prefilter` false searches every pattern even where its literals are
+  // missing from the line (for checking that the shortcut changes nothing).
+  explicit Tokenizer(const Grammar &grammar, bool prefilter = true);
   ~Tokenizer();
   Tokenizer(const Tokenizer &) = delete;
   Tokenizer &operator=(const Tokenizer &) = delete;

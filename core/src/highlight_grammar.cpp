@@ -37,7 +37,7 @@ void split_parts(ScopeName &s) {
     while (i < t.size() && t[i] == ' ') ++i;
     size_t j = i;
     while (j < t.size() && t[j] != ' ') ++j;
-    if (j > i) s.parts.push_back(t.substr(i, j - i));
+    if (j > i) s.parts.emplace_back(t.substr(i, j - i));
     i = j;
   }
 }

@@ -23,8 +23,9 @@ class Grammar;
 // reference, its space-separated scopes.
 struct ScopeName {
   std::string text;
-  bool dynamic = false;                 // "$1" or "${1:/downcase}" inside
-  std::vector<std::string_view> parts;  // into text; empty when dynamic
+  bool dynamic = false;  // "$1" or "${1:/downcase}" inside
+  // Owned copies, so that views of them survive moves of the rule tables.
+  std::vector<std::string> parts;  // empty when dynamic
   bool empty() const { return text.empty(); }
 };
 
@@ -71,6 +72,7 @@ class Grammar {
   const Rule *root() const { return root_; }
   const Rule *repository_entry(std::string_view name) const;
   const std::vector<Injection> &injections() const { return injections_; }
+  const std::deque<Rule> &rules() const { return rules_; }
   // The selector an injection grammar brings (where it applies); empty otherwise.
   const ScopeSelector &own_selector() const { return own_selector_; }
 

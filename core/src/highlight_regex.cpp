@@ -67,7 +67,10 @@ OnigRegex compile_pattern(std::string_view source) {
 }
 
 Regex::Regex(std::string source) : source_(std::move(source)) {
+  static std::atomic<uint32_t> next_id{0};
+  id_ = next_id.fetch_add(1, std::memory_order_relaxed);
   scan_anchors(source_, has_a_, has_g_);
+  prefilter_ = analyse_pattern(source_);
 }
 
 Regex::~Regex() {

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "highlight_prefilter.h"
 
 // Oniguruma's types, declared rather than included: its header clashes
 // with the system's <regex.h>, which other code of the process includes.
@@ -37,6 +40,9 @@ class Regex {
 
   const std::string &source() const { return source_; }
   bool has_anchor_g() const { return has_g_; }
+  const Prefilter &prefilter() const { return prefilter_; }
+  // Dense number of this pattern in the process, for per-call tables.
+  uint32_t id() const { return id_; }
   // The compiled variant, or nullptr when the pattern does not compile.
   OnigRegex get(bool allow_a, bool allow_g) const;
 
@@ -44,6 +50,8 @@ class Regex {
   std::string source_;
   bool has_a_ = false;
   bool has_g_ = false;
+  Prefilter prefilter_;
+  uint32_t id_;
   mutable std::atomic<OnigRegex> compiled_[4] = {};
   mutable std::atomic<bool> failed_[4] = {};
 };
