@@ -179,7 +179,8 @@ std::string language_for_first_line(const std::string &line) {
   std::string found;
   for (size_t i = rows.size(); i-- > 0;) {
     if (!rows[i].first_line_re) continue;
-    int r = searcher.search(rows[i].first_line_re, l.data(), l.data() + l.size(), l.data(), region);
+    int r = searcher.search(rows[i].first_line_re.get(), l.data(), l.data() + l.size(), l.data(),
+                            region);
     if (r >= 0) {
       found = rows[i].name;
       break;

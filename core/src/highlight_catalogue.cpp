@@ -37,7 +37,10 @@ Catalogue Catalogue::parse(std::string_view text) {
     for (std::string_view e : split(f[3], ' '))
       if (!e.empty()) lang.extensions.emplace_back(e);
     lang.first_line = std::string(f[4]);
-    if (!lang.first_line.empty()) lang.first_line_re = compile_pattern(lang.first_line);
+    if (!lang.first_line.empty()) {
+      if (OnigRegex re = compile_pattern(lang.first_line))
+        lang.first_line_re.reset(re, free_pattern);
+    }
     lang.hidden = f[5] == "hidden";
     lang.licence = std::string(f[6]);
     c.rows_.push_back(std::move(lang));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,9 @@ struct Language {
   std::string name;
   std::string grammar;  // file stem in the package; empty for Plain Text
   std::string scope;
-  std::vector<std::string> extensions;  // also whole file names ("Makefile")
-  std::string first_line;               // pattern source; empty for none
-  OnigRegex first_line_re = nullptr;    // compiled pattern, nullptr for none
+  std::vector<std::string> extensions;               // also whole file names ("Makefile")
+  std::string first_line;                            // pattern source; empty for none
+  std::shared_ptr<re_pattern_buffer> first_line_re;  // compiled pattern, null for none
   bool hidden = false;
   std::string licence;
 };

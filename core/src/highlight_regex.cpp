@@ -100,6 +100,9 @@ OnigRegex Regex::get(bool allow_a, bool allow_g) const {
   return fresh;
 }
 
+void free_pattern(OnigRegex re) {
+  if (re) onig_free(re);
+}
 OnigRegion *new_region() { return onig_region_new(); }
 void free_region(OnigRegion *region) { onig_region_free(region, 1); }
 

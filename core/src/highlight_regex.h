@@ -60,6 +60,7 @@ class Regex {
 // capturing beside named ones); nullptr when it does not compile.
 OnigRegex compile_pattern(std::string_view source);
 
+void free_pattern(OnigRegex re);
 OnigRegion *new_region();
 void free_region(OnigRegion *region);
 
