@@ -190,6 +190,26 @@ struct Parser {
     bail = true;
   }
 
+  // [abc] or [(\{]: a few ASCII characters, no ranges, negation or sets.
+  static Info literal_class(std::string_view body) {
+    std::vector<std::string> chars;
+    if (body.empty() || body[0] == '^') return any();
+    for (size_t k = 0; k < body.size(); ++k) {
+      unsigned char c = static_cast<unsigned char>(body[k]);
+      if (c == '\\') {
+        if (k + 1 >= body.size()) return any();
+        unsigned char e = static_cast<unsigned char>(body[++k]);
+        if (std::isalnum(e) || e >= 0x80) return any();
+        c = e;
+      } else if (c == '[' || c == '-' || c == '&' || c >= 0x80) {
+        return any();
+      }
+      chars.emplace_back(1, static_cast<char>(c));
+      if (chars.size() > 16) return any();
+    }
+    return exact(std::move(chars));
+  }
+
   size_t utf8_len(unsigned char c) const {
     if (c < 0x80) return 1;
     if (c >= 0xF0) return 4;
@@ -213,7 +233,16 @@ struct Parser {
       close();
       return inner;
     }
-    if (c == '=' || c == '!') {
+    if (c == '=') {
+      // A lookahead takes nothing, but what it asserts is in the text.
+      ++i;
+      Info inner = alternation();
+      close();
+      if (inner.kind == Info::Any) return empty_match();
+      Info held = contains(inner.set);
+      return held.kind == Info::Any ? empty_match() : held;
+    }
+    if (c == '!') {
       ++i;
       alternation();
       close();
@@ -374,10 +403,12 @@ struct Parser {
       case '(':
         ++i;
         return group();
-      case '[':
-        ++i;
+      case '[': {
+        size_t start = ++i;
         skip_class();
-        return any();
+        if (bail) return any();
+        return literal_class(src.substr(start, i - 1 - start));
+      }
       case '\\':
         return escape();
       case '.':

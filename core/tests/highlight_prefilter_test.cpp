@@ -21,17 +21,19 @@ TEST_P(PrefilterNeedles, Reads) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Patterns, PrefilterNeedles,
-    testing::Values(NeedleCase{"\\b(?:if|else|while)\\b", {"else", "if", "while"}},
-                    NeedleCase{"[a-z]+foo\\.", {"foo."}}, NeedleCase{"x{2,3}yz", {"xx"}},
-                    NeedleCase{"(`{3,}|~{3,})", {"```", "~~~"}},
-                    NeedleCase{"(?<=a)bc(?=d)", {"bc"}}, NeedleCase{"(?<name>ab)c", {"abc"}},
-                    // Whatever may change the meaning of a literal gives no needles.
-                    NeedleCase{"(?i)abc", {}}, NeedleCase{"(?x) a b c", {}},
-                    NeedleCase{"ab?", {"a"}}, NeedleCase{"a*", {}}, NeedleCase{"(a|.)", {}},
-                    NeedleCase{"\\1abc", {"abc"}}, NeedleCase{"[)]x", {"x"}},
-                    NeedleCase{"(?(1)a|b)", {}}, NeedleCase{"\\qabc", {}},
-                    NeedleCase{"(?i:ab)cd", {"cd"}}, NeedleCase{"a{,2}b", {"b"}},
-                    NeedleCase{"a{x}", {"a{x}"}}));
+    testing::Values(
+        NeedleCase{"\\b(?:if|else|while)\\b", {"else", "if", "while"}},
+        NeedleCase{"[a-z]+foo\\.", {"foo."}}, NeedleCase{"x{2,3}yz", {"xx"}},
+        NeedleCase{"(`{3,}|~{3,})", {"```", "~~~"}}, NeedleCase{"(?<=a)bc(?=d)", {"bc"}},
+        NeedleCase{"(?<name>ab)c", {"abc"}},
+        // Whatever may change the meaning of a literal gives no needles.
+        NeedleCase{"(?i)abc", {}}, NeedleCase{"(?x) a b c", {}}, NeedleCase{"ab?", {"a"}},
+        NeedleCase{"a*", {}}, NeedleCase{"(a|.)", {}}, NeedleCase{"\\1abc", {"abc"}},
+        NeedleCase{"[)]x", {")x"}}, NeedleCase{"(?(1)a|b)", {}}, NeedleCase{"\\qabc", {}},
+        NeedleCase{"(?i:ab)cd", {"cd"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
+        // Lookaheads and small literal classes hold text too.
+        NeedleCase{"\\s*(?=\\{)", {"{"}}, NeedleCase{"x[({]", {"x(", "x{"}},
+        NeedleCase{"(?!ab)c", {"c"}}, NeedleCase{"[a-c]x", {"x"}}, NeedleCase{"[^a]", {}}));
 
 // Lines of several languages; every pattern of their grammars that matches
 // one of them must keep that line as a candidate.
