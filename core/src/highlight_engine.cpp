@@ -215,10 +215,25 @@ struct Tokenizer::Impl {
     return out;
   }
 
+  // Static names pushed onto a list, remembered by (list, name).
+  struct NameMemo {
+    int list = -1;
+    const ScopeName *name = nullptr;
+    int result = 0;
+  };
+  std::vector<NameMemo> name_memo = std::vector<NameMemo>(4096);
+
   int push_name(int list, const ScopeName &name, const Line &line, const MatchResult &m) {
     if (name.empty()) return list;
     if (!name.dynamic) {
+      size_t h =
+          (std::hash<const void *>()(&name) ^ (static_cast<size_t>(list) * 0x9E3779B97F4A7C15ull)) &
+          (name_memo.size() - 1);
+      NameMemo &memo = name_memo[h];
+      if (memo.list == list && memo.name == &name) return memo.result;
+      int start = list;
       for (std::string_view p : name.parts) list = push_part(list, p);
+      memo = {start, &name, list};
       return list;
     }
     std::string text = resolve_name(name.text, line, m);

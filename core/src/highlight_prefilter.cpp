@@ -441,8 +441,13 @@ bool Prefilter::may_match(std::string_view text) const {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (!(first_[c >> 6] >> (c & 63) & 1)) continue;
     std::string_view rest = text.substr(i);
-    for (const std::string &n : needles)
-      if (static_cast<unsigned char>(n[0]) == c && rest.starts_with(n)) return true;
+    for (const auto &[byte, from] : starts_) {
+      if (byte != c) continue;
+      for (size_t k = from; k < needles.size() && static_cast<unsigned char>(needles[k][0]) == c;
+           ++k)
+        if (rest.starts_with(needles[k])) return true;
+      break;
+    }
   }
   return false;
 }
@@ -456,8 +461,10 @@ Prefilter analyse_pattern(std::string_view source) {
   out.needles = std::move(info.set);
   std::sort(out.needles.begin(), out.needles.end());
   out.needles.erase(std::unique(out.needles.begin(), out.needles.end()), out.needles.end());
-  for (const std::string &n : out.needles) {
-    unsigned char c = static_cast<unsigned char>(n[0]);
+  for (size_t k = 0; k < out.needles.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(out.needles[k][0]);
+    if (!(out.first_[c >> 6] >> (c & 63) & 1))
+      out.starts_.emplace_back(c, static_cast<uint32_t>(k));
     out.first_[c >> 6] |= uint64_t{1} << (c & 63);
   }
   return out;

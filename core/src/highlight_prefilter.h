@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace oc::hl {
@@ -25,6 +26,8 @@ struct Prefilter {
  private:
   friend Prefilter analyse_pattern(std::string_view source);
   uint64_t first_[4] = {};  // the needles' first bytes
+  // For each distinct first byte, the index of its first needle (needles are sorted).
+  std::vector<std::pair<unsigned char, uint32_t>> starts_;
 };
 
 // Reads the pattern conservatively: whatever it cannot follow (case
