@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,18 @@ struct MatchResult {
 struct ScanItem {
   const Regex *re;
   const Rule *rule;
+  // The pattern's compiled variants, looked up once per call.
+  OnigRegex compiled[4] = {};
+  uint8_t looked_up = 0;
+
+  OnigRegex variant(bool allow_a, bool allow_g) {
+    int v = (allow_a ? 1 : 0) | (allow_g ? 2 : 0);
+    if (!(looked_up >> v & 1)) {
+      compiled[v] = re->get(allow_a, allow_g);
+      looked_up = static_cast<uint8_t>(looked_up | 1 << v);
+    }
+    return compiled[v];
+  }
 };
 
 struct Frame {
@@ -108,6 +121,7 @@ struct Tokenizer::Impl {
   std::vector<CacheEntry> cache;  // by pattern id, twice: lines and captured text
   std::unordered_map<std::string, std::unique_ptr<Regex>> dynamic;
   std::vector<ActiveInjection> injections;
+  std::deque<MatchResult> results;  // one per depth of captured text, reused
   Searcher searcher;
   OnigRegion *scratch = onig_region_new();
   bool first_line = true;
@@ -325,7 +339,7 @@ struct Tokenizer::Impl {
 
   // The patterns tried inside a frame of `rule` (its own patterns, includes
   // expanded); for a rule given directly as an injection, the rule itself.
-  const std::vector<ScanItem> &items_of(const Rule *rule, bool as_injection) {
+  std::vector<ScanItem> &items_of(const Rule *rule, bool as_injection) {
     auto it = expanded.find(rule);
     if (it != expanded.end()) return it->second;
     std::vector<ScanItem> out;
@@ -342,9 +356,8 @@ struct Tokenizer::Impl {
   // Searches one pattern from `pos`; the start, -1 for none, -2 on failure.
   // A pattern's leftmost match from an earlier position of the same line
   // still holds while it lies at or after `pos`, and so does finding none.
-  int search(const Regex *re, const Line &line, int pos, bool allow_a, bool allow_g,
+  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_g,
              OnigRegion **region) {
-    OnigRegex compiled = re->get(allow_a, allow_g);
     if (!compiled) return -1;
     // Captured text tokenized again is a shorter line: it keeps its own entry
     // so that the enclosing line's results survive.
@@ -392,79 +405,94 @@ struct Tokenizer::Impl {
 
   // Leftmost match over the end pattern and the items; ties go to the
   // earlier pattern. 1 found, 0 none, -1 failure.
-  int scan(const std::vector<ScanItem> &items, const Regex *end, bool end_last, const Line &line,
-           int pos, bool allow_a, bool allow_g, MatchResult &best) {
+  int scan(std::vector<ScanItem> &items, const Regex *end, bool end_last, const Line &line, int pos,
+           bool allow_a, bool allow_g, MatchResult &best) {
     int best_start = -1;
+    // Each pattern is searched once per scan, so the region of the best one
+    // stays as it was until the end.
     OnigRegion *best_region = nullptr;
     const Rule *best_rule = nullptr;
-    auto consider = [&](const Regex *re, const Rule *rule) -> int {
+    auto consider = [&](const Regex *re, OnigRegex compiled, const Rule *rule) -> int {
       OnigRegion *region = nullptr;
-      int s = search(re, line, pos, allow_a, allow_g, &region);
+      int s = search(re, compiled, line, pos, allow_g, &region);
       if (s == -2) return -1;
       if (s >= 0 && (best_start < 0 || s < best_start)) {
         best_start = s;
         best_rule = rule;
-        take_groups(region, best);
         best_region = region;
       }
       return (best_start == pos) ? 1 : 0;  // nothing can beat a match at pos
     };
     if (end && !end_last) {
-      int r = consider(end, nullptr);
-      if (r < 0) return -1;
+      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
     }
     if (best_start != pos) {
-      for (const ScanItem &it : items) {
-        int r = consider(it.re, it.rule);
+      for (ScanItem &it : items) {
+        int r = consider(it.re, it.variant(allow_a, allow_g), it.rule);
         if (r < 0) return -1;
         if (r > 0) break;
       }
     }
     if (end && end_last && best_start != pos) {
-      if (consider(end, nullptr) < 0) return -1;
+      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
     }
-    (void)best_region;
     if (best_start < 0) return 0;
+    take_groups(best_region, best);
     best.rule = best_rule;
     return 1;
   }
 
   int match_rule(const Line &line, bool first, int pos, int anchor, MatchResult &m) {
     const Frame &f = stack.back();
-    const std::vector<ScanItem> &items = items_of(f.rule, false);
+    std::vector<ScanItem> &items = items_of(f.rule, false);
     const Regex *end = f.rule->kind == Rule::BeginEnd ? f.end : nullptr;
     bool end_last = f.rule->apply_end_pattern_last;
     return scan(items, end, f.rule->kind == Rule::BeginEnd && end_last, line, pos, first,
                 pos == anchor, m);
   }
 
+  MatchResult inj_cand, inj_best;
+  std::unordered_map<int, uint64_t> injection_memo;
+
+  // Which injections (by index, the first 64) apply under a scope list.
+  uint64_t active_injections(int list) {
+    auto it = injection_memo.find(list);
+    if (it != injection_memo.end()) return it->second;
+    std::vector<std::string_view> scopes = names_of(list);
+    uint64_t mask = 0;
+    for (size_t k = 0; k < injections.size() && k < 64; ++k)
+      if (ScopeSelector::matches(*injections[k].matcher, scopes)) mask |= uint64_t{1} << k;
+    injection_memo.emplace(list, mask);
+    return mask;
+  }
+
   int match_rule_or_injections(const Line &line, bool first, int pos, int anchor, MatchResult &m) {
     int r = match_rule(line, first, pos, anchor, m);
     if (r < 0 || injections.empty()) return r;
-    std::vector<std::string_view> scopes = names_of(stack.back().content_list);
-    MatchResult best_inj;
+    uint64_t active = active_injections(stack.back().content_list);
+    MatchResult &best_inj = inj_best;
     int best_start = -1, best_priority = 0;
-    for (const ActiveInjection &inj : injections) {
-      if (!ScopeSelector::matches(*inj.matcher, scopes)) continue;
-      MatchResult cand;
-      int s = scan(items_of(inj.rule, true), nullptr, false, line, pos, first, pos == anchor, cand);
+    for (size_t k = 0; k < injections.size() && k < 64; ++k) {
+      if (!(active >> k & 1)) continue;
+      const ActiveInjection &inj = injections[k];
+      int s =
+          scan(items_of(inj.rule, true), nullptr, false, line, pos, first, pos == anchor, inj_cand);
       if (s < 0) return -1;
       if (s == 0) continue;
-      int start = cand.groups[0].start;
+      int start = inj_cand.groups[0].start;
       if (best_start >= 0 && start >= best_start) continue;
       best_start = start;
       best_priority = inj.priority;
-      best_inj = std::move(cand);
+      std::swap(best_inj.groups, inj_cand.groups);
+      best_inj.rule = inj_cand.rule;
       if (best_start == pos) break;
     }
     if (best_start < 0) return r;
-    if (r == 0) {
-      m = std::move(best_inj);
-      return 1;
+    int normal = r == 0 ? -1 : m.groups[0].start;
+    if (r == 0 || best_start < normal || (best_priority == -1 && best_start == normal)) {
+      std::swap(m.groups, best_inj.groups);
+      m.rule = best_inj.rule;
     }
-    int normal = m.groups[0].start;
-    if (best_start < normal || (best_priority == -1 && best_start == normal))
-      m = std::move(best_inj);
     return 1;
   }
 
@@ -612,7 +640,8 @@ struct Tokenizer::Impl {
         failed = true;
         return false;
       }
-      MatchResult m;
+      while (results.size() <= static_cast<size_t>(depth)) results.emplace_back();
+      MatchResult &m = results[static_cast<size_t>(depth)];
       int r = match_rule_or_injections(line, first, pos, anchor, m);
       if (r < 0) return false;
       if (r == 0) {
