@@ -123,7 +123,6 @@ struct Tokenizer::Impl {
   std::vector<ActiveInjection> injections;
   std::deque<MatchResult> results;  // one per depth of captured text, reused
   Searcher searcher;
-  OnigRegion *scratch = onig_region_new();
   bool first_line = true;
   bool failed = false;
   uint64_t serial = 0;
@@ -147,7 +146,6 @@ struct Tokenizer::Impl {
   ~Impl() {
     for (CacheEntry &e : cache)
       if (e.region) onig_region_free(e.region, 1);
-    onig_region_free(scratch, 1);
   }
 
   void collect_injections() {
