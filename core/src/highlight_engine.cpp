@@ -708,6 +708,44 @@ struct Tokenizer::Impl {
     }
   }
 
+  // Lines already tokenized in the same state give the same operations and
+  // leave the same state (source files repeat many lines: braces, comment
+  // bodies, blank lines). A line and state seen once is only counted by its
+  // hash; from its second time on its result is kept and reused.
+  struct Remembered {
+    bool stored = false;
+    std::string key;
+    std::vector<ScopeOp> ops;
+    std::vector<Frame> stack;
+  };
+  std::unordered_map<uint64_t, Remembered> remembered;
+  size_t remembered_bytes = 0;
+  static constexpr size_t kMaxRememberedBytes = 16u << 20;
+  static constexpr size_t kMaxRememberedLine = 256;
+
+  uint64_t state_hash(std::string_view text) const {
+    uint64_t h = std::hash<std::string_view>()(text);
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+    for (const Frame &f : stack) {
+      mix(reinterpret_cast<uintptr_t>(f.rule));
+      mix(reinterpret_cast<uintptr_t>(f.end));
+      mix(static_cast<uint64_t>(f.name_list) << 33 ^ static_cast<uint64_t>(f.content_list) << 1 ^
+          (f.begin_captured_eol ? 1 : 0));
+    }
+    return h;
+  }
+
+  std::string state_key(std::string_view text) const {
+    std::string key(text);
+    for (const Frame &f : stack) {
+      const void *ptrs[2] = {f.rule, f.end};
+      int ints[3] = {f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0};
+      key.append(reinterpret_cast<const char *>(ptrs), sizeof ptrs);
+      key.append(reinterpret_cast<const char *>(ints), sizeof ints);
+    }
+    return key;
+  }
+
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
     out.clear();
     if (failed) return false;
@@ -716,6 +754,23 @@ struct Tokenizer::Impl {
       return false;
     }
     for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
+    // \A only holds on the first line, so that line is never taken from memory.
+    Remembered *slot = nullptr;
+    if (!first_line && text.size() <= kMaxRememberedLine &&
+        remembered_bytes < kMaxRememberedBytes) {
+      auto [it, fresh] = remembered.try_emplace(state_hash(text));
+      slot = fresh ? nullptr : &it->second;  // seen before: worth keeping
+      if (slot && slot->stored) {
+        if (slot->key == state_key(text)) {
+          out = slot->ops;
+          stack = slot->stack;
+          emitted = stack.back().content_list;
+          return true;
+        }
+        slot = nullptr;  // a hash collision: tokenize and keep the first
+      }
+    }
+    std::string key = slot ? state_key(text) : std::string();
     ops = &out;
     last_end = 0;
     steps = 0;
@@ -730,6 +785,13 @@ struct Tokenizer::Impl {
     if (!ok || failed) {
       failed = true;
       return false;
+    }
+    if (slot) {
+      remembered_bytes += key.size() + out.size() * sizeof(ScopeOp) + stack.size() * sizeof(Frame);
+      slot->stored = true;
+      slot->key = std::move(key);
+      slot->ops = out;
+      slot->stack = stack;
     }
     return true;
   }

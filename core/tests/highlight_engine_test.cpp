@@ -163,6 +163,19 @@ TEST(Engine, StateCarriesAcrossLinesAndCallsAreIndependent) {
   EXPECT_EQ(a.stacks, b.stacks);
 }
 
+TEST(Engine, RepeatedLinesFollowTheirState) {
+  // The same line text comes back inside and outside a block comment; each
+  // occurrence must be tokenized for the state it is in.
+  std::string text = "int a;\nint a;\n/*\nint a;\nint a;\nint a;\n*/\nint a;\nint a;\nint a;\n";
+  TokenRun run = tokenize("c", text);
+  ASSERT_TRUE(run.ok);
+  for (int nth = 0; nth < 8; ++nth) {
+    bool in_comment = nth >= 2 && nth <= 4;
+    EXPECT_EQ(at(run, text, "int", nth).find("comment.block.c") != std::string::npos, in_comment)
+        << nth << ": " << at(run, text, "int", nth);
+  }
+}
+
 TEST(Engine, GAnchorOnlyAtTheAnchorPosition) {
   // Python's string prefix rules continue with \G right after the quote.
   std::string text = "x = b'\\x00'\n";
