@@ -345,7 +345,9 @@ struct Tokenizer::Impl {
     if (as_injection && rule->kind != Rule::Patterns) {
       if (rule->match) out.push_back({rule->match.get(), rule});
     } else {
-      seen.insert(rule);
+      // A begin rule may hold itself among its patterns (nested brackets), so
+      // only an include-only rule is marked as already expanded.
+      if (rule->kind == Rule::Patterns) seen.insert(rule);
       for (const Include &inc : rule->patterns) collect(resolve(inc), out, seen);
     }
     return expanded.emplace(rule, std::move(out)).first->second;

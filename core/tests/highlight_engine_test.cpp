@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "entity.name.function.python"},
         ScopeCase{"python_escape_in_string", "python", "s = \"a\\nb\"\n", "\\n", 0,
                   "constant.character.escape.python"},
+        // A begin rule that includes itself: the inner bracket opens a frame too.
+        ScopeCase{"python_nested_parentheses", "python", "x = ((1))\n", "(1", 0,
+                  "punctuation.parenthesis.begin.python"},
         ScopeCase{"python_number", "python", "x = 42\n", "42", 0, "constant.numeric.dec.python"},
         ScopeCase{"python_triple_string_spans_lines", "python", "s = '''one\ntwo'''\nx = 1\n",
                   "two", 0, "string.quoted.multi.python"},
