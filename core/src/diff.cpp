@@ -1,0 +1,442 @@
+#include "diff.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "lib.h"
+
+namespace oc {
+namespace diff_detail {
+namespace {
+
+using Ids = std::vector<uint32_t>;
+using Flags = std::vector<uint8_t>;
+
+// Minimal edit script between two token ranges by Myers' O(ND) algorithm in
+// its linear-space form: find the middle of an optimal path from both ends,
+// split there and recurse. Marks the tokens that are not part of the common
+// subsequence in `del` (left) and `ins` (right).
+class Myers {
+ public:
+  Myers(const Ids &a, const Ids &b, Flags &del, Flags &ins) : a_(a), b_(b), del_(del), ins_(ins) {}
+
+  void run(size_t a0, size_t a1, size_t b0, size_t b1) {
+    while (a0 < a1 && b0 < b1 && a_[a0] == b_[b0]) ++a0, ++b0;
+    while (a0 < a1 && b0 < b1 && a_[a1 - 1] == b_[b1 - 1]) --a1, --b1;
+    if (a0 == a1) {
+      for (size_t j = b0; j < b1; ++j) ins_[j] = 1;
+      return;
+    }
+    if (b0 == b1) {
+      for (size_t i = a0; i < a1; ++i) del_[i] = 1;
+      return;
+    }
+    size_t x = 0, y = 0;
+    if (!split(a0, a1, b0, b1, x, y)) {
+      // Nothing in common at all.
+      for (size_t i = a0; i < a1; ++i) del_[i] = 1;
+      for (size_t j = b0; j < b1; ++j) ins_[j] = 1;
+      return;
+    }
+    run(a0, a0 + x, b0, b0 + y);
+    run(a0 + x, a1, b0 + y, b1);
+  }
+
+ private:
+  // Finds a point (x, y), relative to (a0, b0), that lies on an optimal path
+  // and splits the edit distance roughly in half.
+  bool split(size_t a0, size_t a1, size_t b0, size_t b1, size_t &sx, size_t &sy) {
+    const ptrdiff_t n = static_cast<ptrdiff_t>(a1 - a0);
+    const ptrdiff_t m = static_cast<ptrdiff_t>(b1 - b0);
+    const ptrdiff_t max_d = (n + m + 1) / 2;
+    const ptrdiff_t off = max_d + 1;
+    const size_t len = static_cast<size_t>(2 * max_d + 3);
+    if (vf_.size() < len) {
+      vf_.resize(len);
+      vb_.resize(len);
+    }
+    std::fill(vf_.begin(), vf_.begin() + static_cast<ptrdiff_t>(len), -1);
+    std::fill(vb_.begin(), vb_.begin() + static_cast<ptrdiff_t>(len), -1);
+    vf_[static_cast<size_t>(off + 1)] = 0;
+    vb_[static_cast<size_t>(off + 1)] = 0;
+    const ptrdiff_t delta = n - m;
+    // With an odd delta the forward pass detects the overlap, else the backward.
+    const bool odd = (delta & 1) != 0;
+    const uint32_t *A = a_.data() + a0;
+    const uint32_t *B = b_.data() + b0;
+    // Diagonals that left the grid on one side need not be extended again.
+    ptrdiff_t f_lo = 0, f_hi = 0, b_lo = 0, b_hi = 0;
+    auto at = [&](std::vector<ptrdiff_t> &v, ptrdiff_t k) -> ptrdiff_t & {
+      return v[static_cast<size_t>(off + k)];
+    };
+    for (ptrdiff_t d = 0; d < max_d; ++d) {
+      for (ptrdiff_t k = -d + f_lo; k <= d - f_hi; k += 2) {
+        ptrdiff_t x = (k == -d || (k != d && at(vf_, k - 1) < at(vf_, k + 1))) ? at(vf_, k + 1)
+                                                                               : at(vf_, k - 1) + 1;
+        ptrdiff_t y = x - k;
+        while (x < n && y < m && A[x] == B[y]) ++x, ++y;
+        at(vf_, k) = x;
+        if (x > n) {
+          f_hi += 2;
+        } else if (y > m) {
+          f_lo += 2;
+        } else if (odd) {
+          ptrdiff_t kb = delta - k;
+          if (kb >= -max_d - 1 && kb <= max_d + 1 && at(vb_, kb) != -1 && x >= n - at(vb_, kb)) {
+            sx = static_cast<size_t>(x);
+            sy = static_cast<size_t>(y);
+            return true;
+          }
+        }
+      }
+      for (ptrdiff_t k = -d + b_lo; k <= d - b_hi; k += 2) {
+        ptrdiff_t x = (k == -d || (k != d && at(vb_, k - 1) < at(vb_, k + 1))) ? at(vb_, k + 1)
+                                                                               : at(vb_, k - 1) + 1;
+        ptrdiff_t y = x - k;
+        while (x < n && y < m && A[n - x - 1] == B[m - y - 1]) ++x, ++y;
+        at(vb_, k) = x;
+        if (x > n) {
+          b_hi += 2;
+        } else if (y > m) {
+          b_lo += 2;
+        } else if (!odd) {
+          ptrdiff_t kf = delta - k;
+          if (kf >= -max_d - 1 && kf <= max_d + 1 && at(vf_, kf) != -1) {
+            ptrdiff_t fx = at(vf_, kf);
+            if (fx >= n - x) {
+              sx = static_cast<size_t>(fx);
+              sy = static_cast<size_t>(fx - kf);
+              return true;
+            }
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+  const Ids &a_;
+  const Ids &b_;
+  Flags &del_;
+  Flags &ins_;
+  std::vector<ptrdiff_t> vf_, vb_;
+};
+
+// For each gap between the common tokens of a side (gap g lies after the
+// g-th common token), whether that side changes something there.
+std::vector<uint8_t> gaps_with_changes(const Flags &ch) {
+  std::vector<uint8_t> gaps(1, 0);
+  for (uint8_t c : ch) {
+    if (c)
+      gaps.back() = 1;
+    else
+      gaps.push_back(0);
+  }
+  return gaps;
+}
+
+// Slides every run of changed tokens of one side up and down over equal
+// neighbours, so that runs which can touch merge into one, and leaves it
+// where it faces a change of the other side (making one replacement) or else
+// as low as it goes. The common subsequence keeps its content throughout.
+void compact(const Ids &f, Flags &ch, const std::vector<uint8_t> &other_gaps) {
+  const size_t n = f.size();
+  size_t i = 0;
+  size_t u = 0;  // common tokens before the current run
+  for (;;) {
+    while (i < n && !ch[i]) ++i, ++u;
+    if (i == n) break;
+    size_t start = i;
+    while (i < n && ch[i]) ++i;
+    bool facing = false;
+    size_t facing_end = 0;
+    size_t run_len;
+    do {
+      run_len = i - start;
+      while (start > 0 && f[start - 1] == f[i - 1]) {
+        ch[--start] = 1;
+        ch[--i] = 0;
+        --u;
+        while (start > 0 && ch[start - 1]) --start;
+      }
+      facing = other_gaps[u] != 0;
+      facing_end = i;
+      while (i < n && f[start] == f[i]) {
+        ch[start++] = 0;
+        ch[i++] = 1;
+        ++u;
+        while (i < n && ch[i]) ++i;
+        if (other_gaps[u]) {
+          facing = true;
+          facing_end = i;
+        }
+      }
+    } while (run_len != i - start);
+    if (facing) {
+      while (i > facing_end) {
+        ch[--start] = 1;
+        ch[--i] = 0;
+        --u;
+      }
+    }
+  }
+}
+
+// Positions of the tokens unique on both sides, as (left, right) pairs in
+// left order, reduced to the longest chain increasing on both sides.
+std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, uint32_t alphabet) {
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint8_t> count_a(alphabet, 0), count_b(alphabet, 0);
+  std::vector<uint32_t> pos_b(alphabet, kNone);
+  for (uint32_t t : a)
+    if (count_a[t] < 2) ++count_a[t];
+  for (size_t j = 0; j < b.size(); ++j) {
+    if (count_b[b[j]] < 2) ++count_b[b[j]];
+    pos_b[b[j]] = static_cast<uint32_t>(j);
+  }
+  std::vector<std::pair<size_t, size_t>> cand;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (count_a[a[i]] == 1 && count_b[a[i]] == 1) cand.emplace_back(i, pos_b[a[i]]);
+
+  // Patience sorting: tails[p] is the candidate ending the best chain of
+  // length p + 1 seen so far; prev links rebuild the chain.
+  std::vector<size_t> tails;
+  std::vector<size_t> prev(cand.size(), SIZE_MAX);
+  for (size_t k = 0; k < cand.size(); ++k) {
+    auto it = std::lower_bound(tails.begin(), tails.end(), cand[k].second,
+                               [&](size_t t, size_t v) { return cand[t].second < v; });
+    if (it != tails.begin()) prev[k] = *(it - 1);
+    if (it == tails.end())
+      tails.push_back(k);
+    else
+      *it = k;
+  }
+  std::vector<std::pair<size_t, size_t>> chain;
+  for (size_t k = tails.empty() ? SIZE_MAX : tails.back(); k != SIZE_MAX; k = prev[k])
+    chain.push_back(cand[k]);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+}  // namespace
+
+std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool patience) {
+  const size_t n = a.size(), m = b.size();
+  Flags del(n, 0), ins(m, 0);
+  Myers myers(a, b, del, ins);
+  if (patience) {
+    size_t pa = 0, pb = 0;
+    for (auto [i, j] : anchors(a, b, alphabet)) {
+      myers.run(pa, i, pb, j);
+      pa = i + 1;
+      pb = j + 1;
+    }
+    myers.run(pa, n, pb, m);
+  } else {
+    myers.run(0, n, 0, m);
+  }
+  compact(a, del, gaps_with_changes(ins));
+  compact(b, ins, gaps_with_changes(del));
+
+  std::vector<Op> ops;
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && !del[i] && !ins[j]) {
+      Op op{OpKind::Equal, i, 0, j, 0};
+      while (i < n && j < m && !del[i] && !ins[j]) ++i, ++j;
+      op.left_len = op.right_len = i - op.left_start;
+      ops.push_back(op);
+      continue;
+    }
+    Op op{OpKind::Replace, i, 0, j, 0};
+    while (i < n && del[i]) ++i;
+    while (j < m && ins[j]) ++j;
+    op.left_len = i - op.left_start;
+    op.right_len = j - op.right_start;
+    if (op.left_len == 0 && op.right_len == 0)
+      throw Panic("diff: common subsequences of different length");
+    if (op.right_len == 0)
+      op.kind = OpKind::Delete;
+    else if (op.left_len == 0)
+      op.kind = OpKind::Insert;
+    ops.push_back(op);
+  }
+  return ops;
+}
+
+void push(std::vector<TextRange> &ranges, uint32_t start, uint32_t length) {
+  if (!ranges.empty() && ranges.back().end == start)
+    ranges.back().end = start + length;
+  else
+    ranges.push_back(TextRange{start, start + length});
+}
+
+}  // namespace diff_detail
+
+namespace {
+
+using diff_detail::Op;
+using diff_detail::OpKind;
+
+std::string lf_only(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r') {
+      out += '\n';
+      if (k + 1 < text.size() && text[k + 1] == '\n') ++k;
+    } else {
+      out += text[k];
+    }
+  }
+  return out;
+}
+
+// Lines keep their LF; a final line without one is a line too.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+std::string_view without_lf(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+// The characters of a line as dense ids, with each character's UTF-16 start
+// (one more entry than characters, the last being the line's UTF-16 length).
+// A byte that starts no valid UTF-8 sequence stands for itself, one unit wide.
+struct Chars {
+  std::vector<uint32_t> ids;
+  std::vector<uint32_t> u16;
+};
+
+size_t utf8_length(std::string_view s, size_t k) {
+  auto c = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  auto cont = [&](size_t i, unsigned lo, unsigned hi) {
+    return i < s.size() && c(i) >= lo && c(i) <= hi;
+  };
+  unsigned b = c(k);
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return cont(k + 1, 0x80, 0xBF) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    unsigned lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+    return cont(k + 1, lo, hi) && cont(k + 2, 0x80, 0xBF) ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    unsigned lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+    return cont(k + 1, lo, hi) && cont(k + 2, 0x80, 0xBF) && cont(k + 3, 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+Chars chars_of(std::string_view s, std::unordered_map<uint32_t, uint32_t> &dense) {
+  Chars out;
+  out.u16.push_back(0);
+  for (size_t k = 0; k < s.size();) {
+    size_t len = utf8_length(s, k);
+    uint32_t key;
+    uint32_t width = 1;
+    if (len == 0) {
+      key = 0x110000u + static_cast<unsigned char>(s[k]);
+      len = 1;
+    } else {
+      key = 0;
+      for (size_t i = 0; i < len; ++i) key = (key << 8) | static_cast<unsigned char>(s[k + i]);
+      if (len == 4) width = 2;
+    }
+    auto [it, fresh] = dense.try_emplace(key, static_cast<uint32_t>(dense.size()));
+    (void)fresh;
+    out.ids.push_back(it->second);
+    out.u16.push_back(out.u16.back() + width);
+    k += len;
+  }
+  return out;
+}
+
+void char_changes(DiffRow &row) {
+  std::unordered_map<uint32_t, uint32_t> dense;
+  Chars l = chars_of(row.left, dense);
+  Chars r = chars_of(row.right, dense);
+  auto ops = diff_detail::diff_tokens(l.ids, r.ids, static_cast<uint32_t>(dense.size()));
+  for (const Op &op : ops) {
+    if (op.kind == OpKind::Equal) continue;
+    if (op.left_len)
+      diff_detail::push(row.left_changes, l.u16[op.left_start],
+                        l.u16[op.left_start + op.left_len] - l.u16[op.left_start]);
+    if (op.right_len)
+      diff_detail::push(row.right_changes, r.u16[op.right_start],
+                        r.u16[op.right_start + op.right_len] - r.u16[op.right_start]);
+  }
+}
+
+}  // namespace
+
+DiffResult diff_texts(const std::string &left, const std::string &right) {
+  const std::string lt = lf_only(left), rt = lf_only(right);
+  const auto ll = split_lines(lt), rl = split_lines(rt);
+
+  std::unordered_map<std::string_view, uint32_t> dense;
+  dense.reserve(ll.size() + rl.size());
+  auto ids_of = [&](const std::vector<std::string_view> &lines) {
+    std::vector<uint32_t> ids;
+    ids.reserve(lines.size());
+    for (auto line : lines)
+      ids.push_back(dense.try_emplace(line, static_cast<uint32_t>(dense.size())).first->second);
+    return ids;
+  };
+  const auto a = ids_of(ll);
+  const auto b = ids_of(rl);
+  const auto ops = diff_detail::diff_tokens(a, b, static_cast<uint32_t>(dense.size()));
+
+  DiffResult res;
+  auto line_no = [](size_t k) { return static_cast<uint32_t>(k + 1); };
+  for (const Op &op : ops) {
+    if (op.kind == OpKind::Equal) {
+      for (size_t i = 0; i < op.left_len; ++i) {
+        DiffRow row;
+        row.kind = DiffKind::Equal;
+        row.left_line = line_no(op.left_start + i);
+        row.right_line = line_no(op.right_start + i);
+        row.left = std::string(without_lf(ll[op.left_start + i]));
+        row.right = row.left;
+        res.rows.push_back(std::move(row));
+      }
+      continue;
+    }
+    res.change_starts.push_back(static_cast<uint32_t>(res.rows.size()));
+    res.insertions += static_cast<uint32_t>(op.right_len);
+    res.deletions += static_cast<uint32_t>(op.left_len);
+    for (size_t i = 0; i < std::max(op.left_len, op.right_len); ++i) {
+      DiffRow row;
+      if (i < op.left_len) {
+        row.left_line = line_no(op.left_start + i);
+        row.left = std::string(without_lf(ll[op.left_start + i]));
+      }
+      if (i < op.right_len) {
+        row.right_line = line_no(op.right_start + i);
+        row.right = std::string(without_lf(rl[op.right_start + i]));
+      }
+      if (i < op.left_len && i < op.right_len) {
+        row.kind = DiffKind::Changed;
+        char_changes(row);
+      } else {
+        row.kind = i < op.left_len ? DiffKind::Deleted : DiffKind::Inserted;
+      }
+      res.rows.push_back(std::move(row));
+    }
+  }
+  return res;
+}
+
+}  // namespace oc
