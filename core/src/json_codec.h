@@ -111,8 +111,7 @@ T unsigned_from_json(const Value &v) {
     return static_cast<T>(*u);
   }
   if (auto *i = std::get_if<int64_t>(&v.v))
-    throw ReadError("invalid value: integer `" + to_dec(*i) + "`, expected " +
-                    expected_name<T>());
+    throw ReadError("invalid value: integer `" + to_dec(*i) + "`, expected " + expected_name<T>());
   invalid_type(v, expected_name<T>());
 }
 

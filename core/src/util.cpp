@@ -194,8 +194,7 @@ std::string format_f64(double v) {
   for (char c : sci.substr(0, e))
     if (c != '.') digits += c;
   int exp10 = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                  exp10);
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
   // Trailing zeros of the digits carry no information.
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   int length = static_cast<int>(digits.size());
