@@ -1,0 +1,8 @@
+// JSON methods of the session module.
+#include "capi.h"
+#include "session.h"
+
+OC_METHOD(load_session) {
+  auto path = args.req<std::string>("path");
+  return oc::capi::reply(oc::load_session(path));
+}
