@@ -125,6 +125,53 @@ class Myers {
   std::vector<ptrdiff_t> vf_, vb_;
 };
 
+// Runs the minimal diff over one stretch. A token that never occurs on the
+// other side cannot be common, so such tokens are marked changed up front
+// and the rest is diffed without them: the script stays minimal and
+// unrelated texts cost next to nothing.
+class Gaps {
+ public:
+  Gaps(const Ids &a, const Ids &b, uint32_t alphabet, Flags &del, Flags &ins)
+      : a_(a), b_(b), del_(del), ins_(ins), in_a_(alphabet, 0), in_b_(alphabet, 0) {
+    for (uint32_t t : a) in_a_[t] = 1;
+    for (uint32_t t : b) in_b_[t] = 1;
+  }
+
+  void run(size_t a0, size_t a1, size_t b0, size_t b1) {
+    std::vector<size_t> ka, kb;
+    for (size_t i = a0; i < a1; ++i) {
+      if (in_b_[a_[i]])
+        ka.push_back(i);
+      else
+        del_[i] = 1;
+    }
+    for (size_t j = b0; j < b1; ++j) {
+      if (in_a_[b_[j]])
+        kb.push_back(j);
+      else
+        ins_[j] = 1;
+    }
+    if (ka.size() == a1 - a0 && kb.size() == b1 - b0) {
+      Myers(a_, b_, del_, ins_).run(a0, a1, b0, b1);
+      return;
+    }
+    Ids sa(ka.size()), sb(kb.size());
+    for (size_t k = 0; k < ka.size(); ++k) sa[k] = a_[ka[k]];
+    for (size_t k = 0; k < kb.size(); ++k) sb[k] = b_[kb[k]];
+    Flags sd(sa.size(), 0), si(sb.size(), 0);
+    Myers(sa, sb, sd, si).run(0, sa.size(), 0, sb.size());
+    for (size_t k = 0; k < ka.size(); ++k) del_[ka[k]] = sd[k];
+    for (size_t k = 0; k < kb.size(); ++k) ins_[kb[k]] = si[k];
+  }
+
+ private:
+  const Ids &a_;
+  const Ids &b_;
+  Flags &del_;
+  Flags &ins_;
+  Flags in_a_, in_b_;
+};
+
 // For each gap between the common tokens of a side (gap g lies after the
 // g-th common token), whether that side changes something there.
 std::vector<uint8_t> gaps_with_changes(const Flags &ch) {
@@ -187,18 +234,19 @@ void compact(const Ids &f, Flags &ch, const std::vector<uint8_t> &other_gaps) {
 
 // Positions of the tokens unique on both sides, as (left, right) pairs in
 // left order, reduced to the longest chain increasing on both sides.
-std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, uint32_t alphabet) {
-  constexpr uint32_t kNone = UINT32_MAX;
+// Both ranges start at `lo`; they end at `a_hi` and `b_hi`.
+std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, size_t lo, size_t a_hi,
+                                               size_t b_hi, uint32_t alphabet) {
   std::vector<uint8_t> count_a(alphabet, 0), count_b(alphabet, 0);
-  std::vector<uint32_t> pos_b(alphabet, kNone);
-  for (uint32_t t : a)
-    if (count_a[t] < 2) ++count_a[t];
-  for (size_t j = 0; j < b.size(); ++j) {
+  std::vector<size_t> pos_b(alphabet, 0);
+  for (size_t i = lo; i < a_hi; ++i)
+    if (count_a[a[i]] < 2) ++count_a[a[i]];
+  for (size_t j = lo; j < b_hi; ++j) {
     if (count_b[b[j]] < 2) ++count_b[b[j]];
-    pos_b[b[j]] = static_cast<uint32_t>(j);
+    pos_b[b[j]] = j;
   }
   std::vector<std::pair<size_t, size_t>> cand;
-  for (size_t i = 0; i < a.size(); ++i)
+  for (size_t i = lo; i < a_hi; ++i)
     if (count_a[a[i]] == 1 && count_b[a[i]] == 1) cand.emplace_back(i, pos_b[a[i]]);
 
   // Patience sorting: tails[p] is the candidate ending the best chain of
@@ -226,17 +274,24 @@ std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, uint3
 std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool patience) {
   const size_t n = a.size(), m = b.size();
   Flags del(n, 0), ins(m, 0);
-  Myers myers(a, b, del, ins);
-  if (patience) {
-    size_t pa = 0, pb = 0;
-    for (auto [i, j] : anchors(a, b, alphabet)) {
-      myers.run(pa, i, pb, j);
-      pa = i + 1;
-      pb = j + 1;
+  // Common ends are equal whatever comes between; the anchors are looked for
+  // only in what differs.
+  size_t lo = 0, a_hi = n, b_hi = m;
+  while (lo < n && lo < m && a[lo] == b[lo]) ++lo;
+  while (a_hi > lo && b_hi > lo && a[a_hi - 1] == b[b_hi - 1]) --a_hi, --b_hi;
+  if (lo < a_hi || lo < b_hi) {
+    Gaps gaps(a, b, alphabet, del, ins);
+    if (patience) {
+      size_t pa = lo, pb = lo;
+      for (auto [i, j] : anchors(a, b, lo, a_hi, b_hi, alphabet)) {
+        gaps.run(pa, i, pb, j);
+        pa = i + 1;
+        pb = j + 1;
+      }
+      gaps.run(pa, a_hi, pb, b_hi);
+    } else {
+      gaps.run(lo, a_hi, lo, b_hi);
     }
-    myers.run(pa, n, pb, m);
-  } else {
-    myers.run(0, n, 0, m);
   }
   compact(a, del, gaps_with_changes(ins));
   compact(b, ins, gaps_with_changes(del));
@@ -313,7 +368,7 @@ std::string_view without_lf(std::string_view line) {
   return line;
 }
 
-// The characters of a line as dense ids, with each character's UTF-16 start
+// The characters of a line, with each character's UTF-16 start
 // (one more entry than characters, the last being the line's UTF-16 length).
 // A byte that starts no valid UTF-8 sequence stands for itself, one unit wide.
 struct Chars {
@@ -340,24 +395,24 @@ size_t utf8_length(std::string_view s, size_t k) {
   return 0;
 }
 
-Chars chars_of(std::string_view s, std::unordered_map<uint32_t, uint32_t> &dense) {
+// Each character's bytes packed into one number (a stray byte is offset past
+// every packed character), with its UTF-16 start as in Chars.
+Chars chars_of(std::string_view s) {
   Chars out;
+  out.ids.reserve(s.size());
+  out.u16.reserve(s.size() + 1);
   out.u16.push_back(0);
   for (size_t k = 0; k < s.size();) {
     size_t len = utf8_length(s, k);
-    uint32_t key;
-    uint32_t width = 1;
+    uint32_t key = 0;
+    uint32_t width = len == 4 ? 2 : 1;
     if (len == 0) {
-      key = 0x110000u + static_cast<unsigned char>(s[k]);
+      key = 0xF5000000u + static_cast<unsigned char>(s[k]);
       len = 1;
     } else {
-      key = 0;
       for (size_t i = 0; i < len; ++i) key = (key << 8) | static_cast<unsigned char>(s[k + i]);
-      if (len == 4) width = 2;
     }
-    auto [it, fresh] = dense.try_emplace(key, static_cast<uint32_t>(dense.size()));
-    (void)fresh;
-    out.ids.push_back(it->second);
+    out.ids.push_back(key);
     out.u16.push_back(out.u16.back() + width);
     k += len;
   }
@@ -365,10 +420,17 @@ Chars chars_of(std::string_view s, std::unordered_map<uint32_t, uint32_t> &dense
 }
 
 void char_changes(DiffRow &row) {
-  std::unordered_map<uint32_t, uint32_t> dense;
-  Chars l = chars_of(row.left, dense);
-  Chars r = chars_of(row.right, dense);
-  auto ops = diff_detail::diff_tokens(l.ids, r.ids, static_cast<uint32_t>(dense.size()));
+  Chars l = chars_of(row.left);
+  Chars r = chars_of(row.right);
+  // Dense ids: the rank of each character among those of the two lines.
+  std::vector<uint32_t> keys(l.ids);
+  keys.insert(keys.end(), r.ids.begin(), r.ids.end());
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (auto *ids : {&l.ids, &r.ids})
+    for (uint32_t &id : *ids)
+      id = static_cast<uint32_t>(std::lower_bound(keys.begin(), keys.end(), id) - keys.begin());
+  auto ops = diff_detail::diff_tokens(l.ids, r.ids, static_cast<uint32_t>(keys.size()));
   for (const Op &op : ops) {
     if (op.kind == OpKind::Equal) continue;
     if (op.left_len)
