@@ -31,13 +31,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const uint8_t *p = data + 1;
   size_t n = size - 1;
   switch (data[0] % 7) {
-    case 0: roundtrip<oc::SearchOptions>(p, n); break;
-    case 1: roundtrip<oc::FolderFilter>(p, n); break;
-    case 2: roundtrip<oc::Session>(p, n); break;
-    case 3: roundtrip<std::optional<oc::TextRange>>(p, n); break;
-    case 4: roundtrip<std::vector<std::string>>(p, n); break;
-    case 5: roundtrip<std::vector<uint8_t>>(p, n); break;
-    case 6: roundtrip<oc::LineEnding>(p, n); break;
+    case 0:
+      roundtrip<oc::SearchOptions>(p, n);
+      break;
+    case 1:
+      roundtrip<oc::FolderFilter>(p, n);
+      break;
+    case 2:
+      roundtrip<oc::Session>(p, n);
+      break;
+    case 3:
+      roundtrip<std::optional<oc::TextRange>>(p, n);
+      break;
+    case 4:
+      roundtrip<std::vector<std::string>>(p, n);
+      break;
+    case 5:
+      roundtrip<std::vector<uint8_t>>(p, n);
+      break;
+    case 6:
+      roundtrip<oc::LineEnding>(p, n);
+      break;
   }
   return 0;
 }

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace oc {
 
@@ -30,6 +32,15 @@ concept Record = requires {
 
 template <class T>
 concept PlainEnum = EnumInfo<T>::is_enum;
+
+template <class T>
+struct is_vector : std::false_type {};
+template <class T, class A>
+struct is_vector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
 
 template <PlainEnum E>
 constexpr std::string_view enum_name(E e) {

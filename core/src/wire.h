@@ -68,14 +68,8 @@ class ByteSink {
   size_t cap_ = 0;
 };
 
-template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
+using oc::is_optional;
+using oc::is_vector;
 
 template <class U>
 inline void put_be(ByteSink &s, U v) {
