@@ -181,8 +181,10 @@ TEST(Diff, PatienceDiffersFromPlainMyers) {
 TEST(Diff, ScriptsAreValidAndMyersIsMinimal) {
   std::mt19937 rng(12345);
   for (int round = 0; round < 2000; ++round) {
-    uint32_t alphabet = 1 + rng() % 5;
-    std::vector<uint32_t> a(rng() % 14), b(rng() % 14);
+    // Mostly small cases, some long enough for several levels of splitting.
+    size_t len = round % 10 == 0 ? 80 : 14;
+    uint32_t alphabet = 1 + rng() % (round % 10 == 0 ? 12 : 5);
+    std::vector<uint32_t> a(rng() % len), b(rng() % len);
     for (auto &t : a) t = rng() % alphabet;
     for (auto &t : b) t = rng() % alphabet;
     std::vector<std::vector<size_t>> lcs(a.size() + 1, std::vector<size_t>(b.size() + 1, 0));
