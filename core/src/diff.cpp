@@ -336,17 +336,18 @@ namespace {
 using diff_detail::Op;
 using diff_detail::OpKind;
 
+// CRLF and lone CR as LF.
 std::string lf_only(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '\r') {
-      out += '\n';
-      if (k + 1 < text.size() && text[k + 1] == '\n') ++k;
-    } else {
-      out += text[k];
-    }
+  size_t start = 0;
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
+    out.append(text.substr(start, cr - start));
+    out += '\n';
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
   }
+  out.append(text.substr(start));
   return out;
 }
 
@@ -445,7 +446,11 @@ void char_changes(DiffRow &row) {
 }  // namespace
 
 DiffResult diff_texts(const std::string &left, const std::string &right) {
-  const std::string lt = lf_only(left), rt = lf_only(right);
+  // Most texts hold no CR at all and are used as they are.
+  std::string lbuf, rbuf;
+  std::string_view lt = left, rt = right;
+  if (lt.find('\r') != std::string_view::npos) lt = lbuf = lf_only(left);
+  if (rt.find('\r') != std::string_view::npos) rt = rbuf = lf_only(right);
   const auto ll = split_lines(lt), rl = split_lines(rt);
 
   std::unordered_map<std::string_view, uint32_t> dense;
@@ -462,6 +467,9 @@ DiffResult diff_texts(const std::string &left, const std::string &right) {
   const auto ops = diff_detail::diff_tokens(a, b, static_cast<uint32_t>(dense.size()));
 
   DiffResult res;
+  size_t total = 0;
+  for (const Op &op : ops) total += std::max(op.left_len, op.right_len);
+  res.rows.reserve(total);
   auto line_no = [](size_t k) { return static_cast<uint32_t>(k + 1); };
   for (const Op &op : ops) {
     if (op.kind == OpKind::Equal) {
