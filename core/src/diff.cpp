@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "encoding.h"
 #include "lib.h"
 
 namespace oc {
@@ -336,21 +337,6 @@ namespace {
 using diff_detail::Op;
 using diff_detail::OpKind;
 
-// CRLF and lone CR as LF.
-std::string lf_only(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t start = 0;
-  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
-    out.append(text.substr(start, cr - start));
-    out += '\n';
-    start = cr + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
-  out.append(text.substr(start));
-  return out;
-}
-
 // Lines keep their LF; a final line without one is a line too.
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -449,8 +435,8 @@ DiffResult diff_texts(const std::string &left, const std::string &right) {
   // Most texts hold no CR at all and are used as they are.
   std::string lbuf, rbuf;
   std::string_view lt = left, rt = right;
-  if (lt.find('\r') != std::string_view::npos) lt = lbuf = lf_only(left);
-  if (rt.find('\r') != std::string_view::npos) rt = rbuf = lf_only(right);
+  if (lt.find('\r') != std::string_view::npos) lt = lbuf = normalize_eol(left);
+  if (rt.find('\r') != std::string_view::npos) rt = rbuf = normalize_eol(right);
   const auto ll = split_lines(lt), rl = split_lines(rt);
 
   std::unordered_map<std::string_view, uint32_t> dense;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "encoding.h"
+#include "fsops.h"
 #include "json.h"
 #include "json_codec.h"
 #include "util.h"
@@ -113,12 +115,22 @@ Status create_folders(const std::string &dir) {
 }  // namespace session_detail
 
 Session load_session(const std::string &path) {
+  // A NUL would cut the path short and name another file.
+  if (path_error(path)) return Session{};
   std::optional<std::string> bytes = session_detail::read_all(path);
   if (!bytes) return Session{};
   std::optional<Session> session = session_detail::parse_session(*bytes);
   if (session) return std::move(*session);
   (void)session_detail::keep_refused(path, *bytes);
   return Session{};
+}
+
+Status save_session(const std::string &path, const Session &session) {
+  if (auto e = path_error(path)) return std::move(*e);
+  const std::string text = session_detail::session_text(session);
+  Status made = session_detail::create_folders(std::filesystem::path(path).parent_path().string());
+  if (!made.ok()) return made;
+  return atomic_write(path, Bytes(text.begin(), text.end()));
 }
 
 }  // namespace oc

@@ -268,11 +268,41 @@ TEST_F(SessionFiles, UnreadableGivesEmptyWithoutCopy) {
   EXPECT_EQ(names(), std::vector<std::string>{"folder.json"});
 }
 
+TEST_F(SessionFiles, PathWithNulNamesNoFile) {
+  const std::string p = path("s.json");
+  write(p, with_tab(kTab));
+  EXPECT_EQ(oc::load_session(p + std::string(1, '\0') + "x"), oc::Session{});
+  EXPECT_FALSE(oc::save_session(p + std::string(1, '\0') + "x", oc::Session{}).ok());
+  EXPECT_EQ(read(p), with_tab(kTab));
+  EXPECT_EQ(names(), std::vector<std::string>{"s.json"});
+}
+
 TEST_F(SessionFiles, LoadsAValidFileUntouched) {
   const std::string p = path("s.json");
   write(p, with_tab(kTab));
   EXPECT_EQ(oc::load_session(p), tab_session());
   EXPECT_EQ(names(), std::vector<std::string>{"s.json"});
+}
+
+TEST_F(SessionFiles, SaveThenLoadRoundTrips) {
+  const std::string p = path("OlmarisCode/deeper/session.json");
+  ASSERT_TRUE(oc::save_session(p, sample()).ok());
+  EXPECT_EQ(read(p), oc::session_detail::session_text(sample()));
+  EXPECT_EQ(oc::load_session(p), sample());
+  // A second save replaces the file whole.
+  ASSERT_TRUE(oc::save_session(p, oc::Session{}).ok());
+  EXPECT_EQ(read(p), oc::session_detail::session_text(oc::Session{}));
+}
+
+TEST_F(SessionFiles, SaveUnderAFileFails) {
+  write(path("plain"), "x");
+  oc::Status st = oc::save_session(path("plain/session.json"), oc::Session{});
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind, oc::CodeError::Kind::Io);
+  EXPECT_EQ(read(path("plain")), "x");
+  st = oc::save_session(path("plain/sub/session.json"), oc::Session{});
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind, oc::CodeError::Kind::Io);
 }
 
 std::string call(const char *method, const std::string &args) {
@@ -282,13 +312,16 @@ std::string call(const char *method, const std::string &args) {
   return s;
 }
 
-TEST_F(SessionFiles, JsonMethod) {
+TEST_F(SessionFiles, JsonMethods) {
   const std::string p = path("s.json");
-  write(p, with_tab(kTab));
+  EXPECT_EQ(call("save_session", R"({"path":")" + p + R"(","session":)" + with_tab(kTab) + "}"),
+            R"({"ok":null})");
   EXPECT_EQ(call("load_session", R"({"path":")" + p + R"("})"),
             R"({"ok":)" + oc::json::write(oc::json::to_json(tab_session())) + "}");
   EXPECT_EQ(call("load_session", R"({"path":")" + path("missing") + R"("})"),
             R"({"ok":{"root_folder":null,"tabs":[],"active_index":0,"recent_folders":[]}})");
+  EXPECT_EQ(call("save_session", R"({"path":")" + p + R"("})"),
+            R"({"err":"argument `session`: invalid type: null, expected struct Session"})");
 }
 
 }  // namespace
