@@ -1,0 +1,9 @@
+// Operation-table entries of the compare module.
+#include "compare.h"
+#include "table.h"
+
+OC_EXPORT CoreBuffer olmaris_code_fn_func_diff_files(CoreBuffer left, CoreBuffer right,
+                                                     CallStatus *st) noexcept {
+  return oc::abi::run(st, oc::diff_files, oc::abi::Str("left", left), oc::abi::Str("right", right));
+}
+OC_CHECKSUM_EXPORT(diff_files)
