@@ -409,15 +409,24 @@ Chars chars_of(std::string_view s) {
 void char_changes(DiffRow &row) {
   Chars l = chars_of(row.left);
   Chars r = chars_of(row.right);
-  // Dense ids: the rank of each character among those of the two lines.
-  std::vector<uint32_t> keys(l.ids);
-  keys.insert(keys.end(), r.ids.begin(), r.ids.end());
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (auto *ids : {&l.ids, &r.ids})
-    for (uint32_t &id : *ids)
-      id = static_cast<uint32_t>(std::lower_bound(keys.begin(), keys.end(), id) - keys.begin());
-  auto ops = diff_detail::diff_tokens(l.ids, r.ids, static_cast<uint32_t>(keys.size()));
+  // Dense ids in order of first appearance: ASCII through a table, the
+  // rest through a map.
+  uint32_t ascii[128];
+  std::fill(std::begin(ascii), std::end(ascii), UINT32_MAX);
+  std::unordered_map<uint32_t, uint32_t> other;
+  uint32_t next = 0;
+  for (auto *ids : {&l.ids, &r.ids}) {
+    for (uint32_t &id : *ids) {
+      if (id < 128) {
+        if (ascii[id] == UINT32_MAX) ascii[id] = next++;
+        id = ascii[id];
+      } else {
+        id = other.try_emplace(id, next).first->second;
+        if (id == next) ++next;
+      }
+    }
+  }
+  auto ops = diff_detail::diff_tokens(l.ids, r.ids, next);
   for (const Op &op : ops) {
     if (op.kind == OpKind::Equal) continue;
     if (op.left_len)
