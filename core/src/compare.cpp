@@ -82,6 +82,8 @@ bool files_equal(const std::string &a, const std::string &b) {
     if (na < 0 || nb < 0 || na != nb) return false;
     if (na == 0) return true;
     if (std::memcmp(ba.get(), bb.get(), static_cast<size_t>(na)) != 0) return false;
+    // A short fill already met the end of both files.
+    if (static_cast<size_t>(na) < kChunk) return true;
   }
 }
 
