@@ -16,13 +16,31 @@ namespace {
 using Ids = std::vector<uint32_t>;
 using Flags = std::vector<uint8_t>;
 
+// Buffers that one run of the diff needs, kept across the many small runs
+// of the character diffs instead of being allocated for each.
+struct Scratch {
+  std::vector<ptrdiff_t> vf, vb;
+  std::vector<size_t> ka, kb;
+  Ids sa, sb;
+  Flags sd, si;
+  Flags in_a, in_b;
+  std::vector<uint8_t> count_a, count_b;
+  std::vector<size_t> pos_b;
+  std::vector<std::pair<size_t, size_t>> cand, chain;
+  std::vector<size_t> tails, prev;
+  std::vector<uint8_t> gaps;
+  Flags del, ins;
+};
+
 // Minimal edit script between two token ranges by Myers' O(ND) algorithm in
 // its linear-space form: find the middle of an optimal path from both ends,
 // split there and recurse. Marks the tokens that are not part of the common
 // subsequence in `del` (left) and `ins` (right).
 class Myers {
  public:
-  Myers(const Ids &a, const Ids &b, Flags &del, Flags &ins) : a_(a), b_(b), del_(del), ins_(ins) {}
+  Myers(const Ids &a, const Ids &b, Flags &del, Flags &ins, std::vector<ptrdiff_t> &vf,
+        std::vector<ptrdiff_t> &vb)
+      : a_(a), b_(b), del_(del), ins_(ins), vf_(vf), vb_(vb) {}
 
   void run(size_t a0, size_t a1, size_t b0, size_t b1) {
     while (a0 < a1 && b0 < b1 && a_[a0] == b_[b0]) ++a0, ++b0;
@@ -123,7 +141,7 @@ class Myers {
   const Ids &b_;
   Flags &del_;
   Flags &ins_;
-  std::vector<ptrdiff_t> vf_, vb_;
+  std::vector<ptrdiff_t> &vf_, &vb_;
 };
 
 // Runs the minimal diff over one stretch. A token that never occurs on the
@@ -132,35 +150,43 @@ class Myers {
 // unrelated texts cost next to nothing.
 class Gaps {
  public:
-  Gaps(const Ids &a, const Ids &b, uint32_t alphabet, Flags &del, Flags &ins)
-      : a_(a), b_(b), del_(del), ins_(ins), in_a_(alphabet, 0), in_b_(alphabet, 0) {
-    for (uint32_t t : a) in_a_[t] = 1;
-    for (uint32_t t : b) in_b_[t] = 1;
+  Gaps(const Ids &a, const Ids &b, uint32_t alphabet, Flags &del, Flags &ins, Scratch &s)
+      : a_(a), b_(b), del_(del), ins_(ins), s_(s) {
+    s.in_a.assign(alphabet, 0);
+    s.in_b.assign(alphabet, 0);
+    for (uint32_t t : a) s.in_a[t] = 1;
+    for (uint32_t t : b) s.in_b[t] = 1;
   }
 
   void run(size_t a0, size_t a1, size_t b0, size_t b1) {
-    std::vector<size_t> ka, kb;
+    auto &ka = s_.ka, &kb = s_.kb;
+    ka.clear();
+    kb.clear();
     for (size_t i = a0; i < a1; ++i) {
-      if (in_b_[a_[i]])
+      if (s_.in_b[a_[i]])
         ka.push_back(i);
       else
         del_[i] = 1;
     }
     for (size_t j = b0; j < b1; ++j) {
-      if (in_a_[b_[j]])
+      if (s_.in_a[b_[j]])
         kb.push_back(j);
       else
         ins_[j] = 1;
     }
     if (ka.size() == a1 - a0 && kb.size() == b1 - b0) {
-      Myers(a_, b_, del_, ins_).run(a0, a1, b0, b1);
+      Myers(a_, b_, del_, ins_, s_.vf, s_.vb).run(a0, a1, b0, b1);
       return;
     }
-    Ids sa(ka.size()), sb(kb.size());
+    auto &sa = s_.sa, &sb = s_.sb;
+    auto &sd = s_.sd, &si = s_.si;
+    sa.resize(ka.size());
+    sb.resize(kb.size());
     for (size_t k = 0; k < ka.size(); ++k) sa[k] = a_[ka[k]];
     for (size_t k = 0; k < kb.size(); ++k) sb[k] = b_[kb[k]];
-    Flags sd(sa.size(), 0), si(sb.size(), 0);
-    Myers(sa, sb, sd, si).run(0, sa.size(), 0, sb.size());
+    sd.assign(sa.size(), 0);
+    si.assign(sb.size(), 0);
+    Myers(sa, sb, sd, si, s_.vf, s_.vb).run(0, sa.size(), 0, sb.size());
     for (size_t k = 0; k < ka.size(); ++k) del_[ka[k]] = sd[k];
     for (size_t k = 0; k < kb.size(); ++k) ins_[kb[k]] = si[k];
   }
@@ -170,13 +196,13 @@ class Gaps {
   const Ids &b_;
   Flags &del_;
   Flags &ins_;
-  Flags in_a_, in_b_;
+  Scratch &s_;
 };
 
 // For each gap between the common tokens of a side (gap g lies after the
 // g-th common token), whether that side changes something there.
-std::vector<uint8_t> gaps_with_changes(const Flags &ch) {
-  std::vector<uint8_t> gaps(1, 0);
+const std::vector<uint8_t> &gaps_with_changes(const Flags &ch, std::vector<uint8_t> &gaps) {
+  gaps.assign(1, 0);
   for (uint8_t c : ch) {
     if (c)
       gaps.back() = 1;
@@ -236,24 +262,30 @@ void compact(const Ids &f, Flags &ch, const std::vector<uint8_t> &other_gaps) {
 // Positions of the tokens unique on both sides, as (left, right) pairs in
 // left order, reduced to the longest chain increasing on both sides.
 // Both ranges start at `lo`; they end at `a_hi` and `b_hi`.
-std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, size_t lo, size_t a_hi,
-                                               size_t b_hi, uint32_t alphabet) {
-  std::vector<uint8_t> count_a(alphabet, 0), count_b(alphabet, 0);
-  std::vector<size_t> pos_b(alphabet, 0);
+const std::vector<std::pair<size_t, size_t>> &anchors(const Ids &a, const Ids &b, size_t lo,
+                                                      size_t a_hi, size_t b_hi, uint32_t alphabet,
+                                                      Scratch &s) {
+  auto &count_a = s.count_a, &count_b = s.count_b;
+  auto &pos_b = s.pos_b;
+  count_a.assign(alphabet, 0);
+  count_b.assign(alphabet, 0);
+  pos_b.resize(alphabet);
   for (size_t i = lo; i < a_hi; ++i)
     if (count_a[a[i]] < 2) ++count_a[a[i]];
   for (size_t j = lo; j < b_hi; ++j) {
     if (count_b[b[j]] < 2) ++count_b[b[j]];
     pos_b[b[j]] = j;
   }
-  std::vector<std::pair<size_t, size_t>> cand;
+  auto &cand = s.cand;
+  cand.clear();
   for (size_t i = lo; i < a_hi; ++i)
     if (count_a[a[i]] == 1 && count_b[a[i]] == 1) cand.emplace_back(i, pos_b[a[i]]);
 
   // Patience sorting: tails[p] is the candidate ending the best chain of
   // length p + 1 seen so far; prev links rebuild the chain.
-  std::vector<size_t> tails;
-  std::vector<size_t> prev(cand.size(), SIZE_MAX);
+  auto &tails = s.tails, &prev = s.prev;
+  tails.clear();
+  prev.assign(cand.size(), SIZE_MAX);
   for (size_t k = 0; k < cand.size(); ++k) {
     auto it = std::lower_bound(tails.begin(), tails.end(), cand[k].second,
                                [&](size_t t, size_t v) { return cand[t].second < v; });
@@ -263,28 +295,29 @@ std::vector<std::pair<size_t, size_t>> anchors(const Ids &a, const Ids &b, size_
     else
       *it = k;
   }
-  std::vector<std::pair<size_t, size_t>> chain;
+  auto &chain = s.chain;
+  chain.clear();
   for (size_t k = tails.empty() ? SIZE_MAX : tails.back(); k != SIZE_MAX; k = prev[k])
     chain.push_back(cand[k]);
   std::reverse(chain.begin(), chain.end());
   return chain;
 }
 
-}  // namespace
-
-std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool patience) {
+std::vector<Op> run_diff(const Ids &a, const Ids &b, uint32_t alphabet, bool patience, Scratch &s) {
   const size_t n = a.size(), m = b.size();
-  Flags del(n, 0), ins(m, 0);
+  Flags &del = s.del, &ins = s.ins;
+  del.assign(n, 0);
+  ins.assign(m, 0);
   // Common ends are equal whatever comes between; the anchors are looked for
   // only in what differs.
   size_t lo = 0, a_hi = n, b_hi = m;
   while (lo < n && lo < m && a[lo] == b[lo]) ++lo;
   while (a_hi > lo && b_hi > lo && a[a_hi - 1] == b[b_hi - 1]) --a_hi, --b_hi;
   if (lo < a_hi || lo < b_hi) {
-    Gaps gaps(a, b, alphabet, del, ins);
+    Gaps gaps(a, b, alphabet, del, ins, s);
     if (patience) {
       size_t pa = lo, pb = lo;
-      for (auto [i, j] : anchors(a, b, lo, a_hi, b_hi, alphabet)) {
+      for (auto [i, j] : anchors(a, b, lo, a_hi, b_hi, alphabet, s)) {
         gaps.run(pa, i, pb, j);
         pa = i + 1;
         pb = j + 1;
@@ -294,8 +327,8 @@ std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool 
       gaps.run(lo, a_hi, lo, b_hi);
     }
   }
-  compact(a, del, gaps_with_changes(ins));
-  compact(b, ins, gaps_with_changes(del));
+  compact(a, del, gaps_with_changes(ins, s.gaps));
+  compact(b, ins, gaps_with_changes(del, s.gaps));
 
   std::vector<Op> ops;
   size_t i = 0, j = 0;
@@ -321,6 +354,13 @@ std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool 
     ops.push_back(op);
   }
   return ops;
+}
+
+}  // namespace
+
+std::vector<Op> diff_tokens(const Ids &a, const Ids &b, uint32_t alphabet, bool patience) {
+  Scratch s;
+  return run_diff(a, b, alphabet, patience, s);
 }
 
 void push(std::vector<TextRange> &ranges, uint32_t start, uint32_t length) {
@@ -406,7 +446,7 @@ Chars chars_of(std::string_view s) {
   return out;
 }
 
-void char_changes(DiffRow &row) {
+void char_changes(DiffRow &row, diff_detail::Scratch &scratch) {
   Chars l = chars_of(row.left);
   Chars r = chars_of(row.right);
   // Dense ids in order of first appearance: ASCII through a table, the
@@ -426,7 +466,7 @@ void char_changes(DiffRow &row) {
       }
     }
   }
-  auto ops = diff_detail::diff_tokens(l.ids, r.ids, next);
+  auto ops = diff_detail::run_diff(l.ids, r.ids, next, true, scratch);
   for (const Op &op : ops) {
     if (op.kind == OpKind::Equal) continue;
     if (op.left_len)
@@ -462,6 +502,7 @@ DiffResult diff_texts(const std::string &left, const std::string &right) {
   const auto ops = diff_detail::diff_tokens(a, b, static_cast<uint32_t>(dense.size()));
 
   DiffResult res;
+  diff_detail::Scratch scratch;
   size_t total = 0;
   for (const Op &op : ops) total += std::max(op.left_len, op.right_len);
   res.rows.reserve(total);
@@ -494,7 +535,7 @@ DiffResult diff_texts(const std::string &left, const std::string &right) {
       }
       if (i < op.left_len && i < op.right_len) {
         row.kind = DiffKind::Changed;
-        char_changes(row);
+        char_changes(row, scratch);
       } else {
         row.kind = i < op.left_len ? DiffKind::Deleted : DiffKind::Inserted;
       }
