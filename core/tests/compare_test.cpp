@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "support.h"
 #include "util.h"
 
 namespace fs = std::filesystem;
 using oc::CompareStatus;
 
 namespace {
+
+using oc_test::call;
 
 class Trees : public testing::Test {
  protected:
@@ -277,13 +280,6 @@ TEST_F(Trees, EntryLimit) {
   auto r = compare();
   EXPECT_TRUE(r.truncated);
   EXPECT_EQ(r.entries.size(), 50000u);
-}
-
-std::string call(const char *method, const std::string &args) {
-  char *p = oc_call(method, args.c_str());
-  std::string s(p);
-  oc_free(p);
-  return s;
 }
 
 TEST_F(Trees, JsonMethods) {

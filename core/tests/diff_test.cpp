@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "support.h"
 #include "wire.h"
 
 namespace {
+
+using oc_test::call;
 
 using oc::DiffKind;
 using oc::DiffResult;
@@ -289,13 +292,6 @@ TEST(Diff, LargeScatteredEdits) {
   expect_consistent(res, 5000, 5000);
 }
 
-std::string call(const char *method, const char *args) {
-  char *p = oc_call(method, args);
-  std::string s(p);
-  oc_free(p);
-  return s;
-}
-
 TEST(Diff, JsonMethod) {
   EXPECT_EQ(call("diff_texts", R"({"left":"a\nb","right":"a\nc"})"),
             R"({"ok":{"rows":[{"kind":"Equal","left_line":1,"right_line":1,"left":"a","right":"a",)"
@@ -308,16 +304,11 @@ TEST(Diff, JsonMethod) {
 }
 
 TEST(Diff, TableEntry) {
-  CallStatus st{0, {0, 0, nullptr}};
-  auto buf = [&](const char *s) {
-    return olmaris_code_buffer_from_bytes(
-        ByteView{static_cast<int32_t>(std::strlen(s)), reinterpret_cast<const uint8_t *>(s)}, &st);
-  };
-  CoreBuffer out = olmaris_code_fn_func_diff_texts(buf("a\n"), buf("b\n"), &st);
+  CallStatus st{};
+  auto res = oc_test::lift<DiffResult>(
+      olmaris_code_fn_func_diff_texts(oc_test::buf("a\n"), oc_test::buf("b\n"), &st));
   ASSERT_EQ(st.code, 0);
-  auto res = oc::wire::lift_bytes<DiffResult>(out.data, static_cast<size_t>(out.len));
   EXPECT_EQ(res, oc::diff_texts("a\n", "b\n"));
-  olmaris_code_buffer_free(out, &st);
 }
 
 }  // namespace

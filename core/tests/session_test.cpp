@@ -14,10 +14,13 @@
 #include "json.h"
 #include "json_codec.h"
 #include "olmaris_code.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using oc_test::call;
 
 class SessionFiles : public testing::Test {
  protected:
@@ -305,11 +308,21 @@ TEST_F(SessionFiles, SaveUnderAFileFails) {
   EXPECT_EQ(st.error().kind, oc::CodeError::Kind::Io);
 }
 
-std::string call(const char *method, const std::string &args) {
-  char *p = oc_call(method, args.c_str());
-  std::string s(p);
-  oc_free(p);
-  return s;
+TEST_F(SessionFiles, TableEntries) {
+  const std::string p = path("t/s.json");
+  CallStatus st{};
+  olmaris_code_fn_func_save_session(oc_test::buf(p), oc::wire::lower(sample()), &st);
+  ASSERT_EQ(st.code, 0);
+  EXPECT_EQ(oc_test::lift<oc::Session>(olmaris_code_fn_func_load_session(oc_test::buf(p), &st)),
+            sample());
+  ASSERT_EQ(st.code, 0);
+  // A failed save reports its CodeError through the status.
+  write(path("plain"), "x");
+  olmaris_code_fn_func_save_session(oc_test::buf(path("plain/s.json")),
+                                    oc::wire::lower(oc::Session{}), &st);
+  EXPECT_EQ(st.code, 1);
+  CallStatus free_st{};
+  olmaris_code_buffer_free(st.error_buf, &free_st);
 }
 
 TEST_F(SessionFiles, JsonMethods) {
