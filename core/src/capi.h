@@ -70,8 +70,8 @@ json::Value reply(const T &v) {
 
 }  // namespace oc::capi
 
-#define OC_METHOD(name)                                                              \
-  static ::oc::json::Value oc_method_##name(const ::oc::capi::Args &args);           \
-  [[maybe_unused]] static const bool oc_method_registered_##name =                    \
-      ::oc::capi::add_method(#name, oc_method_##name);                                \
+#define OC_METHOD(name)                                                    \
+  static ::oc::json::Value oc_method_##name(const ::oc::capi::Args &args); \
+  [[maybe_unused]] static const bool oc_method_registered_##name =         \
+      ::oc::capi::add_method(#name, oc_method_##name);                     \
   static ::oc::json::Value oc_method_##name([[maybe_unused]] const ::oc::capi::Args &args)

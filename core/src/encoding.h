@@ -38,8 +38,8 @@ std::string normalize_eol(std::string_view text);
 Result<Bytes> encode_text(const std::string &text, const std::string &encoding, bool bom,
                           LineEnding eol);
 std::string to_1258_form(std::string_view text);
-Status save_text_file(const std::string &path, const std::string &text,
-                      const std::string &encoding, bool bom, LineEnding eol);
+Status save_text_file(const std::string &path, const std::string &text, const std::string &encoding,
+                      bool bom, LineEnding eol);
 // Writes through a temporary ".nerova-*.tmp" file in the target's folder that
 // then replaces the target.
 Status atomic_write(const std::string &path, const Bytes &bytes);

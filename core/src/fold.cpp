@@ -27,8 +27,8 @@ std::string strip_accents(std::string_view text) {
   const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
   if (U_FAILURE(status)) throw Panic("NFD normaliser unavailable");
   icu::UnicodeString decomposed =
-      nfd->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                   static_cast<int32_t>(text.size()))),
+      nfd->normalize(icu::UnicodeString::fromUTF8(
+                         icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
                      status);
   if (U_FAILURE(status)) throw Panic("NFD normalisation failed");
   std::string out;
@@ -49,9 +49,9 @@ std::string fold_for_match(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(stripped.size()));
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(stripped.data(),
-                                                     static_cast<int32_t>(stripped.size())),
-                            sink, nullptr, status);
+  icu::CaseMap::utf8ToLower(
+      "", 0, icu::StringPiece(stripped.data(), static_cast<int32_t>(stripped.size())), sink,
+      nullptr, status);
   if (U_FAILURE(status)) throw Panic("lower-casing failed");
   return out;
 }

@@ -21,14 +21,8 @@ struct ReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
+using oc::is_optional;
+using oc::is_vector;
 
 // ---- writing
 
@@ -111,8 +105,7 @@ T unsigned_from_json(const Value &v) {
     return static_cast<T>(*u);
   }
   if (auto *i = std::get_if<int64_t>(&v.v))
-    throw ReadError("invalid value: integer `" + to_dec(*i) + "`, expected " +
-                    expected_name<T>());
+    throw ReadError("invalid value: integer `" + to_dec(*i) + "`, expected " + expected_name<T>());
   invalid_type(v, expected_name<T>());
 }
 

@@ -91,8 +91,8 @@ OC_EXPORT CoreBuffer olmaris_code_buffer_from_bytes(ByteView bytes, CallStatus *
     return CoreBuffer{0, 0, nullptr};
   }
   try {
-    return string_buffer(
-        std::string_view(reinterpret_cast<const char *>(bytes.data), static_cast<size_t>(bytes.len)));
+    return string_buffer(std::string_view(reinterpret_cast<const char *>(bytes.data),
+                                          static_cast<size_t>(bytes.len)));
   } catch (...) {
     report_panic(st, "out of memory");
     return CoreBuffer{0, 0, nullptr};

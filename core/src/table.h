@@ -50,7 +50,8 @@ struct ArgError {
 class Str {
  public:
   using value_type = std::string;
-  Str(const char *name, CoreBuffer b) : name_(name), buf_(b) {}
+  // The name is unused: a whole string cannot be unreadable.
+  Str(const char *, CoreBuffer b) : buf_(b) {}
   Str(const Str &) = delete;
   ~Str() { release(buf_); }
   std::string take() {
@@ -61,7 +62,6 @@ class Str {
   }
 
  private:
-  const char *name_;
   CoreBuffer buf_;
 };
 
@@ -193,8 +193,8 @@ auto run(CallStatus *st, Fn &&fn, H &&...holders) noexcept {
 
 }  // namespace oc::abi
 
-#define OC_CHECKSUM_EXPORT(name)                                    \
-  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {  \
+#define OC_CHECKSUM_EXPORT(name)                                      \
+  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {    \
     constexpr uint16_t c = ::oc::abi::checksum(::oc::abi::sig::name); \
-    return c;                                                       \
+    return c;                                                         \
   }

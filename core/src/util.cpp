@@ -15,64 +15,59 @@ inline uint32_t units_of_byte(unsigned char b) {
   return 2;
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when invalid; `needed`
-// reports how far a truncated but so-far valid sequence got.
-size_t valid_seq_len(const unsigned char *s, size_t n, size_t i, bool &truncated) {
-  truncated = false;
-  unsigned char b = s[i];
-  if (b < 0x80) return 1;
-  size_t len;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3;
+// The length a sequence starting with lead byte b must have, and the range
+// its second byte must fall in (excluding overlongs and surrogates); 0 for a
+// byte that cannot start a sequence.
+size_t seq_shape(unsigned char b, unsigned char &lo, unsigned char &hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) {
     if (b == 0xE0) lo = 0xA0;
     if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4;
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
     if (b == 0xF0) lo = 0x90;
     if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
+    return 4;
   }
-  for (size_t k = 1; k < len; ++k) {
-    if (i + k >= n) {
-      truncated = true;
-      return 0;
-    }
+  return 0;
+}
+
+// How many bytes at s[i] continue the sequence its lead byte starts (the lead
+// included), stopping at the first byte that does not fit; sets `want` to the
+// length the sequence needs.
+size_t fitting_prefix(const unsigned char *s, size_t n, size_t i, size_t &want) {
+  unsigned char lo, hi;
+  want = seq_shape(s[i], lo, hi);
+  if (want == 0) return 0;
+  size_t k = 1;
+  for (; k < want && i + k < n; ++k) {
     unsigned char c = s[i + k];
-    unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-    if (c < l || c > h) return 0;
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) break;
   }
-  return len;
+  return k;
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when invalid; `truncated`
+// tells a sequence cut short by the end of the bytes.
+size_t valid_seq_len(const unsigned char *s, size_t n, size_t i, bool &truncated) {
+  truncated = false;
+  if (s[i] < 0x80) return 1;
+  size_t want;
+  size_t k = fitting_prefix(s, n, i, want);
+  if (want == 0) return 0;
+  if (k == want) return want;
+  truncated = i + k >= n;
+  return 0;
 }
 
 // Bytes of the maximal valid prefix of an invalid sequence at s[i] (at least 1).
 size_t invalid_len(const unsigned char *s, size_t n, size_t i) {
-  unsigned char b = s[i];
-  size_t len;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  size_t k = 1;
-  for (; k < len && i + k < n; ++k) {
-    unsigned char c = s[i + k];
-    unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-    if (c < l || c > h) break;
-  }
-  return k;
+  size_t want;
+  size_t k = fitting_prefix(s, n, i, want);
+  return k ? k : 1;
 }
 
 }  // namespace
@@ -194,8 +189,7 @@ std::string format_f64(double v) {
   for (char c : sci.substr(0, e))
     if (c != '.') digits += c;
   int exp10 = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                  exp10);
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
   // Trailing zeros of the digits carry no information.
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   int length = static_cast<int>(digits.size());

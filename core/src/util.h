@@ -33,7 +33,8 @@ class U16Map {
 std::optional<size_t> utf8_error_offset(std::string_view bytes);
 inline bool is_valid_utf8(std::string_view bytes) { return !utf8_error_offset(bytes); }
 // Describes why bytes are not UTF-8, naming the byte index:
-// "invalid utf-8 sequence of 1 bytes from index 3" or "incomplete utf-8 byte sequence from index 3".
+// "invalid utf-8 sequence of 1 bytes from index 3" or "incomplete utf-8 byte sequence from index
+// 3".
 std::string utf8_error_text(std::string_view bytes);
 // Replaces each invalid sequence by U+FFFD (maximal subparts, as the Encoding Standard does).
 std::string utf8_lossy(std::string_view bytes);

@@ -68,14 +68,8 @@ class ByteSink {
   size_t cap_ = 0;
 };
 
-template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
+using oc::is_optional;
+using oc::is_vector;
 
 template <class U>
 inline void put_be(ByteSink &s, U v) {
@@ -192,6 +186,10 @@ T read(Cursor &c) {
     if (v < 1 || v > static_cast<int32_t>(EnumInfo<T>::cases.size()))
       throw WireError("Invalid " + std::string(EnumInfo<T>::name) + " enum value: " + to_dec(v));
     return static_cast<T>(v);
+  } else if constexpr (std::is_same_v<T, CodeError>) {
+    auto kind = static_cast<int32_t>(c.get_be<uint32_t>());
+    if (kind != 1 && kind != 2) throw WireError("Invalid CodeError enum value: " + to_dec(kind));
+    return CodeError{static_cast<CodeError::Kind>(kind), read<std::string>(c)};
   } else if constexpr (is_optional<T>::value) {
     uint8_t tag = *c.take(1);
     if (tag == 0) return std::nullopt;
@@ -200,7 +198,10 @@ T read(Cursor &c) {
   } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
     size_t n = c.get_length();
     // Element-wise reading would stop at the first byte past the end.
-    if (c.remaining() < n) c.take(c.remaining() + 1);
+    if (c.remaining() < n) {
+      c.take(c.remaining());
+      c.take(1);
+    }
     const uint8_t *b = c.take(n);
     return std::vector<uint8_t>(b, b + n);
   } else if constexpr (is_vector<T>::value) {
@@ -222,8 +223,8 @@ T lift_bytes(const uint8_t *p, size_t n) {
   Cursor c(p, n);
   T v = read<T>(c);
   if (c.remaining())
-    throw WireError("junk data left in buffer after lifting (count: " +
-                    to_dec(uint64_t(c.remaining())) + ")");
+    throw WireError(
+        "junk data left in buffer after lifting (count: " + to_dec(uint64_t(c.remaining())) + ")");
   return v;
 }
 

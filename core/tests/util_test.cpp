@@ -10,8 +10,9 @@
 namespace {
 
 // a, é, U+1F600, b: 1, 2, 4 and 1 bytes.
-const std::string kMixed = "a\xC3\xA9\xF0\x9F\x98\x80"
-                           "b";
+const std::string kMixed =
+    "a\xC3\xA9\xF0\x9F\x98\x80"
+    "b";
 
 struct ByteU16 {
   size_t byte;
@@ -19,13 +20,17 @@ struct ByteU16 {
 };
 
 class ByteToU16 : public testing::TestWithParam<ByteU16> {};
-TEST_P(ByteToU16, CountsUnits) { EXPECT_EQ(oc::byte_to_u16(kMixed, GetParam().byte), GetParam().u16); }
+TEST_P(ByteToU16, CountsUnits) {
+  EXPECT_EQ(oc::byte_to_u16(kMixed, GetParam().byte), GetParam().u16);
+}
 INSTANTIATE_TEST_SUITE_P(Mixed, ByteToU16,
                          testing::Values(ByteU16{0, 0}, ByteU16{1, 1}, ByteU16{3, 2}, ByteU16{7, 4},
                                          ByteU16{8, 5}, ByteU16{100, 5}));
 
 class U16ToByte : public testing::TestWithParam<ByteU16> {};
-TEST_P(U16ToByte, FindsBoundary) { EXPECT_EQ(oc::u16_to_byte(kMixed, GetParam().u16), GetParam().byte); }
+TEST_P(U16ToByte, FindsBoundary) {
+  EXPECT_EQ(oc::u16_to_byte(kMixed, GetParam().u16), GetParam().byte);
+}
 INSTANTIATE_TEST_SUITE_P(Mixed, U16ToByte,
                          testing::Values(ByteU16{0, 0}, ByteU16{3, 2},
                                          ByteU16{7, 3} /* inside the surrogate pair */,
@@ -74,16 +79,17 @@ struct F64Case {
 };
 class F64 : public testing::TestWithParam<F64Case> {};
 TEST_P(F64, ShortestRoundTrip) { EXPECT_EQ(oc::format_f64(GetParam().v), GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, F64,
-    testing::Values(F64Case{1.5, "1.5"}, F64Case{100.0, "100.0"}, F64Case{0.0, "0.0"},
-                    F64Case{-0.0, "-0.0"}, F64Case{0.1, "0.1"}, F64Case{1e20, "1e20"},
-                    F64Case{1e16, "1e16"}, F64Case{1234567890123456.0, "1234567890123456.0"},
-                    F64Case{1.5e-7, "1.5e-7"}, F64Case{0.0001, "0.0001"},
-                    F64Case{-2.5, "-2.5"}, F64Case{5e-324, "5e-324"},
-                    F64Case{1.7976931348623157e308, "1.7976931348623157e308"},
-                    F64Case{std::numeric_limits<double>::infinity(), "null"},
-                    F64Case{std::nan(""), "null"}));
+INSTANTIATE_TEST_SUITE_P(Cases, F64,
+                         testing::Values(F64Case{1.5, "1.5"}, F64Case{100.0, "100.0"},
+                                         F64Case{0.0, "0.0"}, F64Case{-0.0, "-0.0"},
+                                         F64Case{0.1, "0.1"}, F64Case{1e20, "1e20"},
+                                         F64Case{1e16, "1e16"},
+                                         F64Case{1234567890123456.0, "1234567890123456.0"},
+                                         F64Case{1.5e-7, "1.5e-7"}, F64Case{0.0001, "0.0001"},
+                                         F64Case{-2.5, "-2.5"}, F64Case{5e-324, "5e-324"},
+                                         F64Case{1.7976931348623157e308, "1.7976931348623157e308"},
+                                         F64Case{std::numeric_limits<double>::infinity(), "null"},
+                                         F64Case{std::nan(""), "null"}));
 
 TEST(CodeError, TextForms) {
   EXPECT_EQ(oc::invalid("already exists").text(), "invalid input: already exists");
