@@ -54,17 +54,6 @@ class Hasher {
 template <class T>
 void hash_append(Hasher &h, const T &v);
 
-namespace hash_detail {
-template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-}  // namespace hash_detail
-
 template <class T>
 void hash_append(Hasher &h, const T &v) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -85,10 +74,10 @@ void hash_append(Hasher &h, const T &v) {
   } else if constexpr (std::is_same_v<T, CodeError>) {
     h.add_u64(v.kind() == CodeError::Case::Io ? 0 : 1);
     hash_append(h, v.msg());
-  } else if constexpr (hash_detail::is_optional<T>::value) {
+  } else if constexpr (is_optional<T>::value) {
     h.add_u64(v ? 1 : 0);
     if (v) hash_append(h, *v);
-  } else if constexpr (hash_detail::is_vector<T>::value) {
+  } else if constexpr (is_vector<T>::value) {
     h.add_u64(v.size());
     for (const auto &e : v) hash_append(h, e);
   } else {

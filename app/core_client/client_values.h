@@ -37,14 +37,6 @@ CoreBuffer make_buffer(const uint8_t *data, size_t len);
 void release_buffer(const CoreBuffer &b) noexcept;
 
 namespace values_detail {
-template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
 
 template <class U>
 inline void put_be(Bytes &out, U v) {

@@ -50,15 +50,6 @@ struct Fnv {
 };
 
 template <class T>
-struct is_vector : std::false_type {};
-template <class T>
-struct is_vector<std::vector<T>> : std::true_type {};
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
-template <class T>
 constexpr std::string_view type_name() {
   if constexpr (Record<T>)
     return T::record_name;
