@@ -135,6 +135,11 @@ long live_buffers() {
   std::lock_guard lock(state().mu);
   return static_cast<long>(state().live.size());
 }
+void free_live() {
+  std::lock_guard lock(state().mu);
+  for (uint8_t *p : state().live) std::free(p);
+  state().live.clear();
+}
 long buffers_made() {
   std::lock_guard lock(state().mu);
   return state().made;

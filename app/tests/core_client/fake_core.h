@@ -31,6 +31,8 @@ int calls();
 
 // Buffers the double allocated that nobody released yet.
 long live_buffers();
+// Frees what is still live (buffers a test had the face leave alone).
+void free_live();
 long buffers_made();            // by buffer_from_bytes
 long foreign_frees();           // frees of buffers the double never handed out
 void fail_free(int8_t status);  // buffer_free reports this status (0: works)

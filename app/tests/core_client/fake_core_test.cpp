@@ -32,7 +32,7 @@ class FakeCore : public ::testing::Test {
   }
   void TearDown() override {
     fake::reset();
-    EXPECT_EQ(fake::live_buffers(), base_live_ + kept_) << "a buffer was not released";
+    EXPECT_EQ(fake::live_buffers(), base_live_) << "a buffer was not released";
     EXPECT_EQ(fake::foreign_frees(), base_foreign_) << "a buffer was released twice";
   }
   static void reply_ok(std::vector<uint8_t> result) {
@@ -46,10 +46,9 @@ class FakeCore : public ::testing::Test {
     r.error = std::move(error);
     fake::set_reply(r);
   }
-  long kept_ = 0;  // buffers the face must leave alone
+  long base_live_ = 0;
 
  private:
-  long base_live_ = 0;
   long base_foreign_ = 0;
 };
 
@@ -320,13 +319,15 @@ TEST_F(FakeCore, Status3StopsEveryFunction) {
 
 TEST_F(FakeCore, UnknownStatusThrowsAndLeavesTheErrorBuffer) {
   reply_status(static_cast<int8_t>(200), bytes_of("left alone"));
+  long before = fake::live_buffers();
   try {
     createFolder("/d");
     FAIL() << "no throw";
   } catch (const CoreInternalError &e) {
     EXPECT_EQ(e.kind(), Case::unexpectedCallStatusCode);
   }
-  kept_ = 1;
+  EXPECT_EQ(fake::live_buffers(), before + 1);
+  fake::free_live();
 }
 
 TEST_F(FakeCore, UnknownStatusStopsAnInfallibleFunction) {
