@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -274,4 +275,43 @@ TEST_F(TempDir, CompareFilesAndFolders) {
 }
 #endif
 
+#if OC_CLIENT_HAS_list_files
+TEST_F(TempDir, ListFiles) {
+  for (const char *d : {"src", "build", "Build", "node_modules", ".hidden"})
+    fs::create_directories(dir_ / d);
+  for (const char *f :
+       {"src/main.c", "build/out.o", "Build/x.c", "node_modules/a.js", ".hidden/b.c", "dist"})
+    write(f, "");
+  EXPECT_EQ(listFiles(dir_.string(), 100),
+            (std::vector<std::string>{"Build/x.c", "dist", "src/main.c"}));
+  EXPECT_EQ(listFiles(dir_.string(), 1).size(), 1u);
+  EXPECT_TRUE(listFiles(path("none"), 100).empty());
+}
+#endif
+
+#if OC_CLIENT_HAS_language_names && OC_CLIENT_HAS_language_for_first_line
+TEST(RealCore, LanguageNames) {
+  std::vector<std::string> names = languageNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "CSV"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Markdown"), 1);
+  EXPECT_EQ(languageForFirstLine("an ordinary line of prose"), "");
+}
+#endif
+
+#if OC_CLIENT_HAS_csv_column_spans && OC_CLIENT_HAS_convert_csv
+TEST(RealCore, CsvSpansAndConversion) {
+  EXPECT_EQ(csvColumnSpans("a,\xF0\x9F\x98\x80", ","),
+            (std::vector<ColumnSpan>{{0, 1, 0}, {2, 4, 1}}));
+  EXPECT_EQ(convertCsv("", ",", "nope"), "");
+  EXPECT_EQ(code_error_of([] { convertCsv("a,b", ",", "nope"); }),
+            CodeError::Invalid("unknown target nope"));
+}
+#endif
+
+#if OC_CLIENT_HAS_markdown_preview_page && OC_CLIENT_HAS_markdown_reader_page
+TEST(RealCore, MarkdownPages) {
+  EXPECT_NE(markdownPreviewPage("# T", true, "#e6a50a").find("T"), std::string::npos);
+  EXPECT_NE(markdownReaderPage("# T", false, "#e6a50a", 1.25f).find("T"), std::string::npos);
+}
+#endif
 }  // namespace
