@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@ struct FunctionCase {
   size_t buffers;  // argument buffers passed
   std::vector<uint8_t> reply;
   std::function<void()> call;
+  std::vector<double> direct = {};  // bool, u32 and f32 arguments as passed
 };
 
 const SearchOptions kOptions{"a", SearchMode::Regex, true, false, true};
@@ -81,34 +83,45 @@ std::vector<FunctionCase> function_cases() {
       {"csv_column_spans", 2, enc(std::vector<ColumnSpan>{{1, 2, 3}}),
        [] { EXPECT_EQ(csvColumnSpans("a", ",").at(0).column, 3u); }},
       {"detect_csv_delimiter", 1, text, [] { detectCsvDelimiter("a;b"); }},
-      {"parse_csv", 2, enc(CsvTable{}), [] { parseCsv("a", ",", 10); }},
+      {"parse_csv", 2, enc(CsvTable{}), [] { parseCsv("a", ",", 10); }, {10}},
       {"diff_texts", 2, enc(DiffResult{}), [] { diffTexts("a", "b"); }},
       {"decode_bytes", 1, enc(DecodedText{}), [] { decodeBytes(std::vector<uint8_t>{1}); }},
       {"decode_bytes_as", 2, enc(DecodedText{}),
        [] { decodeBytesAs(std::vector<uint8_t>{1}, "UTF-8"); }},
       {"detect_encoding", 1, text, [] { detectEncoding(std::vector<uint8_t>{1}); }},
-      {"encode_text", 3, enc(std::vector<uint8_t>{0xEF}),
-       [] { EXPECT_EQ(encodeText("a", "UTF-8", true, LineEnding::Cr), Bytes{0xEF}); }},
+      {"encode_text",
+       3,
+       enc(std::vector<uint8_t>{0xEF}),
+       [] { EXPECT_EQ(encodeText("a", "UTF-8", true, LineEnding::Cr), Bytes{0xEF}); },
+       {1}},
       {"open_text_file", 1, enc(DecodedText{"t", "UTF-8", true, LineEnding::Crlf, false, true}),
        [] { EXPECT_EQ(openTextFile("/f").eol, LineEnding::Crlf); }},
       {"open_text_file_as", 2, enc(DecodedText{}), [] { openTextFileAs("/f", "UTF-16LE"); }},
-      {"save_text_file", 4, {}, [] { saveTextFile("/f", "t", "UTF-8", false, LineEnding::Lf); }},
+      {"save_text_file",
+       4,
+       {},
+       [] { saveTextFile("/f", "t", "UTF-8", false, LineEnding::Lf); },
+       {0}},
       {"supported_encodings", 0, enc(std::vector<std::string>{"UTF-8"}),
        [] { EXPECT_EQ(supportedEncodings(), std::vector<std::string>{"UTF-8"}); }},
       {"create_file", 1, {}, [] { createFile("/f"); }},
       {"create_folder", 1, {}, [] { createFolder("/d"); }},
-      {"fuzzy_filter", 2, enc(std::vector<std::string>{}), [] { fuzzyFilter({"a"}, "a", 5); }},
+      {"fuzzy_filter", 2, enc(std::vector<std::string>{}), [] { fuzzyFilter({"a"}, "a", 5); }, {5}},
       {"language_for_path", 1, text, [] { languageForPath("/a.rs"); }},
-      {"list_dir", 1, enc(std::vector<DirEntry>{}), [] { listDir("/d", true); }},
-      {"list_files", 1, enc(std::vector<std::string>{}), [] { listFiles("/d", 100); }},
+      {"list_dir", 1, enc(std::vector<DirEntry>{}), [] { listDir("/d", true); }, {1}},
+      {"list_files", 1, enc(std::vector<std::string>{}), [] { listFiles("/d", 100); }, {100}},
       {"rename_path", 2, {}, [] { renamePath("/a", "/b"); }},
       {"text_stats", 1, enc(TextStats{1, 2, 3}), [] { EXPECT_EQ(textStats("a").chars, 3u); }},
       {"highlight", 2, enc(std::vector<HighlightSpan>{}), [] { highlight("a", "Rust"); }},
       {"language_for_first_line", 1, text, [] { languageForFirstLine("#!/bin/sh"); }},
       {"language_names", 0, enc(std::vector<std::string>{}), [] { languageNames(); }},
       {"markdown_outline", 1, enc(std::vector<MdHeading>{}), [] { markdownOutline("# a"); }},
-      {"markdown_preview_page", 2, text, [] { markdownPreviewPage("# a", true, "#fff"); }},
-      {"markdown_reader_page", 2, text, [] { markdownReaderPage("# a", false, "#fff", 1.5f); }},
+      {"markdown_preview_page", 2, text, [] { markdownPreviewPage("# a", true, "#fff"); }, {1}},
+      {"markdown_reader_page",
+       2,
+       text,
+       [] { markdownReaderPage("# a", false, "#fff", 1.5f); },
+       {0, 1.5}},
       {"markdown_to_html", 1, text, [] { markdownToHtml("# a"); }},
       {"expand_replacement", 3, text, [] { expandReplacement("a", kOptions, "$0"); }},
       {"find_all", 2, enc(std::vector<TextRange>{{5, 9}}),
@@ -143,6 +156,7 @@ TEST_P(EveryFunction, CallsItsEntryAndReleasesEveryBuffer) {
   fake::Call seen = fake::last_call();
   EXPECT_EQ(seen.op, c.op);
   EXPECT_EQ(seen.buffers.size(), c.buffers);
+  EXPECT_EQ(seen.direct, c.direct);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryFunction, ::testing::ValuesIn(function_cases()),
@@ -354,50 +368,29 @@ TEST_F(FakeCore, ThrowingFunctionThrowsEachTimeAndKeepsWorking) {
 
 // ---- the interface check, each in a fresh process
 
-const std::vector<std::string> kModuleOrder = {"core_version",
-                                               "compare_folders",
-                                               "diff_files",
-                                               "convert_csv",
-                                               "csv_column_spans",
-                                               "detect_csv_delimiter",
-                                               "parse_csv",
-                                               "diff_texts",
-                                               "decode_bytes",
-                                               "decode_bytes_as",
-                                               "detect_encoding",
-                                               "encode_text",
-                                               "open_text_file",
-                                               "open_text_file_as",
-                                               "save_text_file",
-                                               "supported_encodings",
-                                               "create_file",
-                                               "create_folder",
-                                               "fuzzy_filter",
-                                               "language_for_path",
-                                               "list_dir",
-                                               "list_files",
-                                               "rename_path",
-                                               "text_stats",
-                                               "highlight",
-                                               "language_for_first_line",
-                                               "language_names",
-                                               "markdown_outline",
-                                               "markdown_preview_page",
-                                               "markdown_reader_page",
-                                               "markdown_to_html",
-                                               "expand_replacement",
-                                               "find_all",
-                                               "replace_all",
-                                               "replace_in_folder",
-                                               "search_folder",
-                                               "load_session",
-                                               "save_session",
-                                               "accent_insensitive_contains",
-                                               "run_text_tool",
-                                               "strip_accents",
-                                               "summarize_numbers",
-                                               "text_tools",
-                                               "validate_json"};
+// The library root, then the modules alphabetically, each module's operations
+// alphabetically.
+std::vector<std::string> module_order() {
+  const char *text =
+      "core_version "
+      "compare_folders diff_files "
+      "convert_csv csv_column_spans detect_csv_delimiter parse_csv "
+      "diff_texts "
+      "decode_bytes decode_bytes_as detect_encoding encode_text open_text_file open_text_file_as "
+      "save_text_file supported_encodings "
+      "create_file create_folder fuzzy_filter language_for_path list_dir list_files rename_path "
+      "text_stats "
+      "highlight language_for_first_line language_names "
+      "markdown_outline markdown_preview_page markdown_reader_page markdown_to_html "
+      "expand_replacement find_all replace_all replace_in_folder search_folder "
+      "load_session save_session "
+      "accent_insensitive_contains run_text_tool strip_accents summarize_numbers text_tools "
+      "validate_json ";
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
 
 [[noreturn]] void exit_with(bool ok, const char *why) {
   if (!ok) fputs(why, stderr);
@@ -412,7 +405,7 @@ TEST(InterfaceCheck, ReadsContractThenEveryChecksumInModuleOrderOnce) {
         fake::set_reply(r);
         textStats("a");
         textStats("b");
-        bool ok = fake::contract_reads() == 1 && fake::checksums_read() == kModuleOrder;
+        bool ok = fake::contract_reads() == 1 && fake::checksums_read() == module_order();
         exit_with(ok, "the check did not run once in module order\n");
       },
       ::testing::ExitedWithCode(0), "");
