@@ -277,15 +277,11 @@ class Parser {
           uint32_t cp = hex4();
           if (cp >= 0xDC00 && cp <= 0xDFFF) fail_here("lone leading surrogate in hex escape");
           if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (s_.size() - i_ < 2 || s_[i_] != '\\' || s_[i_ + 1] != 'u') {
-              if (s_.size() - i_ < 2) {
-                i_ = s_.size();
-                fail_here("EOF while parsing a string");
-              }
-              i_ += 2;
-              fail_here("unexpected end of hex escape");
+            // The pair must go on with "\u"; each byte is taken before it is judged.
+            for (char want : {'\\', 'u'}) {
+              if (eof()) fail_here("EOF while parsing a string");
+              if (s_[i_++] != want) fail_here("unexpected end of hex escape");
             }
-            i_ += 2;
             uint32_t lo = hex4();
             if (lo < 0xDC00 || lo > 0xDFFF) fail_here("lone leading surrogate in hex escape");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);

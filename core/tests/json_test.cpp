@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseErrorCase{"01", "invalid number at line 1 column 2"},
                     ParseErrorCase{"1e999", "number out of range at line 1 column 5"},
                     ParseErrorCase{"tru", "EOF while parsing a value at line 1 column 3"},
+                    ParseErrorCase{"\"\\ud800\"", "unexpected end of hex escape at line 1 column 8"},
+                    ParseErrorCase{"\"\\ud800x", "unexpected end of hex escape at line 1 column 8"},
+                    ParseErrorCase{"\"\\ud800\\x", "unexpected end of hex escape at line 1 column 9"},
+                    ParseErrorCase{"\"\\ud800", "EOF while parsing a string at line 1 column 7"},
                     ParseErrorCase{"trux", "expected ident at line 1 column 4"}));
 
 TEST(Parse, NestingLimit) {
