@@ -1,6 +1,7 @@
 // JSON methods of the encoding module. The operations on raw bytes
 // (decode_bytes, decode_bytes_as, detect_encoding, encode_text) are not
 // offered by name.
+
 #include "capi.h"
 #include "encoding.h"
 
