@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "../include/olmaris_code.h"
+#include "checksum.h"
 #include "lib.h"
 #include "wire.h"
 
@@ -31,22 +32,7 @@
 
 namespace oc::abi {
 
-constexpr uint32_t kContractVersion = 1;
-
-constexpr uint16_t checksum(std::string_view signature) {
-  uint32_t h = 2166136261u;
-  for (char c : signature) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
-  }
-  return static_cast<uint16_t>((h >> 16) ^ (h & 0xFFFFu));
-}
-
-namespace sig {
-#define OC_SIGNATURE(name, text) inline constexpr std::string_view name = text;
-#include "signatures.def"
-#undef OC_SIGNATURE
-}  // namespace sig
+// kContractVersion, checksum() and the signature texts sig::<name>: checksum.h.
 
 // Throws for a buffer that cannot be ours (null data with a size, len > capacity).
 void check_buffer(const CoreBuffer &b);

@@ -1,0 +1,219 @@
+// The interface check, the buffer operations and the reading of a call's
+// status, shared by every function of the face.
+#include <charconv>
+
+#include "checksum.h"
+#include "client_call.h"
+#include "oc_client_ops.h"
+
+namespace oc::client {
+
+namespace {
+
+struct ChecksumEntry {
+  std::string_view op;
+  uint16_t (*read)() noexcept;
+  uint16_t expected;
+};
+
+#define OC_CLIENT_CHECKSUM_ENTRY(name) \
+  ChecksumEntry{#name, &olmaris_code_checksum_##name, ::oc::abi::checksum(::oc::abi::sig::name)},
+// Module order, as signatures.def lists the operations.
+constexpr ChecksumEntry kChecksums[] = {OC_CLIENT_OPS(OC_CLIENT_CHECKSUM_ENTRY)};
+#undef OC_CLIENT_CHECKSUM_ENTRY
+
+enum class CheckState { compatible, contractDiffers, checksumDiffers };
+
+struct CheckOutcome {
+  CheckState state = CheckState::compatible;
+  uint32_t core_contract = 0;
+  std::string_view op;
+};
+
+CheckOutcome run_check() noexcept {
+  CheckOutcome o;
+  o.core_contract = olmaris_code_contract_version();
+  if (o.core_contract != abi::kContractVersion) {
+    o.state = CheckState::contractDiffers;
+    return o;
+  }
+  for (const ChecksumEntry &e : kChecksums) {
+    if (e.read() != e.expected) {
+      o.state = CheckState::checksumDiffers;
+      o.op = e.op;
+      return o;
+    }
+  }
+  return o;
+}
+
+std::string dec(uint32_t v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+[[noreturn]] void stop_mismatch(const CheckOutcome &o) noexcept {
+  if (o.state == CheckState::contractDiffers) {
+    fatalStop("The interface contract version of the core library (" + dec(o.core_contract) +
+              ") does not match the one this program was built with (" +
+              dec(abi::kContractVersion) +
+              "). The program and the core come from different builds: clean the project and "
+              "rebuild it.");
+  }
+  fatalStop("The interface checksum of the core operation " + std::string(o.op) +
+            " does not match the one this program was built with. The program and the core "
+            "come from different builds: clean the project and rebuild it.");
+}
+
+// Frees without looking at the outcome: only for the error buffer of a
+// failed release, when the program is about to stop anyway.
+void release_quietly(const CoreBuffer &b) noexcept {
+  if (!b.data) return;
+  CallStatus st{0, CoreBuffer{0, 0, nullptr}};
+  olmaris_code_buffer_free(b, &st);
+}
+
+CoreInternalError panic_of(const CallStatus &st) {
+  const CoreBuffer &b = st.error_buf;
+  if (b.len == 0) return CoreInternalError::corePanic(std::string(kCorePanicText));
+  return CoreInternalError::corePanic(b.data ? decode_utf8_lossy(b.data, static_cast<size_t>(b.len))
+                                             : std::string());
+}
+
+}  // namespace
+
+void release_buffer(const CoreBuffer &b) noexcept {
+  if (!b.data) return;  // owns nothing
+  detail::ensure_compatible();
+  CallStatus st{0, CoreBuffer{0, 0, nullptr}};
+  olmaris_code_buffer_free(b, &st);
+  if (st.code == 0) return;
+  switch (static_cast<uint8_t>(st.code)) {
+    case 1:
+      release_quietly(st.error_buf);
+      detail::stop_unexpected(CoreInternalError(CoreInternalError::Case::unexpectedCallError));
+    case 2: {
+      CoreInternalError e = panic_of(st);
+      release_quietly(st.error_buf);
+      detail::stop_unexpected(e);
+    }
+    case 3:
+      fatalStop("Cancellation not supported yet");
+    default:
+      detail::stop_unexpected(CoreInternalError(CoreInternalError::Case::unexpectedCallStatusCode));
+  }
+}
+
+CoreBuffer make_buffer(const uint8_t *data, size_t len) {
+  detail::ensure_compatible();
+  if (len > kMaxEncodedLength) throw CoreInternalError(CoreInternalError::Case::argumentTooLarge);
+  CallStatus st{0, CoreBuffer{0, 0, nullptr}};
+  CoreBuffer b = olmaris_code_buffer_from_bytes(
+      ByteView{static_cast<int32_t>(len), len ? data : nullptr}, &st);
+  if (st.code != 0) {
+    release_buffer(b);
+    detail::handle_status<false>(st);
+  }
+  return b;
+}
+
+std::string decode_utf8_lossy(const uint8_t *p, size_t n) {
+  if (!p) return std::string();
+  std::string out;
+  out.reserve(n);
+  size_t i = 0;
+  size_t run = 0;  // start of the pending run of valid bytes
+  auto flush = [&](size_t end) { out.append(reinterpret_cast<const char *>(p) + run, end - run); };
+  while (i < n) {
+    uint8_t b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t need;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      need = 0;
+    }
+    // Length of the valid prefix of this sequence, the lead byte included.
+    size_t k = 1;
+    if (need) {
+      for (size_t j = 0; j < need; ++j) {
+        if (i + k >= n) break;
+        uint8_t c = p[i + k];
+        uint8_t l = j == 0 ? lo : 0x80, h = j == 0 ? hi : 0xBF;
+        if (c < l || c > h) break;
+        ++k;
+      }
+    }
+    if (need && k == need + 1) {
+      i += k;
+      continue;
+    }
+    flush(i);
+    out += "\xEF\xBF\xBD";
+    i += k;
+    run = i;
+  }
+  flush(n);
+  return out;
+}
+
+namespace detail {
+
+void ensure_compatible() {
+  static const CheckOutcome outcome = run_check();
+  if (outcome.state != CheckState::compatible) stop_mismatch(outcome);
+}
+
+void stop_unexpected(const CoreInternalError &e) noexcept {
+  fatalStop("Unexpected error from the core: CoreInternalError." + std::string(e.caseName()) +
+            ": " + e.localizedDescription());
+}
+
+template <bool Throws>
+void handle_status(CallStatus &st) {
+  switch (static_cast<uint8_t>(st.code)) {
+    case 0:
+      return;
+    case 1:
+      if constexpr (Throws) {
+        throw lift<CodeError>(st.error_buf);
+      } else {
+        release_buffer(st.error_buf);
+        stop_unexpected(CoreInternalError(CoreInternalError::Case::unexpectedCallError));
+      }
+    case 2: {
+      CoreInternalError e = panic_of(st);
+      release_buffer(st.error_buf);
+      if constexpr (Throws) throw e;
+      stop_unexpected(e);
+    }
+    case 3:
+      fatalStop("Cancellation not supported yet");
+    default: {
+      // The error buffer of an unknown status is left as it is.
+      CoreInternalError e(CoreInternalError::Case::unexpectedCallStatusCode);
+      if constexpr (Throws) throw e;
+      stop_unexpected(e);
+    }
+  }
+}
+
+template void handle_status<true>(CallStatus &);
+template void handle_status<false>(CallStatus &);
+
+}  // namespace detail
+
+}  // namespace oc::client
