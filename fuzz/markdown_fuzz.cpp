@@ -1,5 +1,6 @@
 // Markdown on any text: the outline's headings have levels 1 to 6 and
-// ascending source lines inside the text, and the rendered fragment is UTF-8
+// source lines inside the text (not ascending: the parser moves footnote
+// definitions, headings and all, to the end), and the rendered fragment is UTF-8
 // that carries each plain anchor as a heading id.
 #include <algorithm>
 #include <string>
@@ -14,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!oc::is_valid_utf8(text)) return 0;
   auto outline = oc::markdown_outline(text);
   uint32_t lines = 1 + static_cast<uint32_t>(std::count(text.begin(), text.end(), '\n'));
-  for (size_t i = 0; i < outline.size(); ++i) {
-    const oc::MdHeading &h = outline[i];
+  for (const oc::MdHeading &h : outline) {
     FUZZ_CHECK(h.level >= 1 && h.level <= 6);
     FUZZ_CHECK(h.line >= 1 && h.line <= lines);
-    if (i) FUZZ_CHECK(outline[i - 1].line <= h.line);
     FUZZ_CHECK(oc::is_valid_utf8(h.text) && oc::is_valid_utf8(h.anchor));
   }
   std::string html = oc::markdown_to_html(text);
