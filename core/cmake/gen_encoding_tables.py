@@ -25,13 +25,15 @@ EXPECTED_LABELS = 228
 EXPECTED_ENCODINGS = 40
 
 # GB18030-2022 gave these two-byte codes standard code points instead of
-# private-use ones; the encoder keeps mapping the old private-use code points
-# to the same bytes.
+# private-use ones: pointer -> (private-use code point, new code point). The
+# encoder keeps mapping the old private-use code points to the same bytes.
 GB18030_2022 = {
-    7182: 0xFE10, 7183: 0xFE12, 7184: 0xFE11, 7185: 0xFE13, 7186: 0xFE14,
-    7187: 0xFE15, 7188: 0xFE16, 7201: 0xFE17, 7202: 0xFE18, 7208: 0xFE19,
-    23775: 0x9FB4, 23783: 0x9FB5, 23788: 0x9FB6, 23789: 0x9FB7, 23795: 0x9FB8,
-    23812: 0x9FB9, 23829: 0x9FBA, 23845: 0x9FBB,
+    7182: (0xE78D, 0xFE10), 7183: (0xE78E, 0xFE12), 7184: (0xE78F, 0xFE11),
+    7185: (0xE790, 0xFE13), 7186: (0xE791, 0xFE14), 7187: (0xE792, 0xFE15),
+    7188: (0xE793, 0xFE16), 7201: (0xE794, 0xFE17), 7202: (0xE795, 0xFE18),
+    7208: (0xE796, 0xFE19), 23775: (0xE81E, 0x9FB4), 23783: (0xE826, 0x9FB5),
+    23788: (0xE82B, 0x9FB6), 23789: (0xE82C, 0x9FB7), 23795: (0xE832, 0x9FB8),
+    23812: (0xE843, 0x9FB9), 23829: (0xE854, 0x9FBA), 23845: (0xE864, 0x9FBB),
 }
 
 SINGLE_BYTE_INDEX = {
@@ -210,17 +212,11 @@ def main():
 
     gb = list(idx["gb18030"])
     pua = []
-    for p, cp in sorted(GB18030_2022.items()):
-        old = gb[p]
-        if old is None or not 0xE000 <= old <= 0xF8FF:
-            if old == cp:
-                continue  # the data already follows the 2022 edition
-            fail("unexpected gb18030 pointer %d: %r" % (p, old))
-        pua.append((old, p))
+    for p, (old, cp) in sorted(GB18030_2022.items()):
+        if gb[p] not in (old, cp):  # packaged before or after the 2022 change
+            fail("unexpected gb18030 pointer %d: %r" % (p, gb[p]))
         gb[p] = cp
-    if len(pua) != len(GB18030_2022):
-        fail("gb18030 data already (partly) follows GB18030-2022; take the side table "
-             "of private-use code points from the Standard instead")
+        pua.append((old, p))
 
     def nz(v):
         return [0 if x is None else x for x in v]

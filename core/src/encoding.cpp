@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 #include "encoding_coders.h"
@@ -151,7 +152,7 @@ bool looks_vietnamese_1258(const uint8_t *p, size_t n) {
         end_word();
         break;
       case VKind::Letter:
-        if (std::strchr("ABDPW", v.letter)) ++signs;
+        if (v.letter == 'D' || v.letter == 'P' || v.letter == 'W') ++signs;  // đ ơ ư
         word += v.letter;
         break;
       case VKind::TonedVowel:
@@ -190,11 +191,7 @@ EncodingRef charset_detector(const uint8_t *p, size_t n) {
     if (cs) name = cs;
   }
   uchardet_delete(u);
-  auto r = lookup(name);
-  // Answers outside the Standard, and those it sends to "replacement"
-  // (ISO-2022-KR, HZ-GB-2312, ...), read best as windows-1252.
-  if (!r.ok() || r.value()->id == encdata::REPLACEMENT) return ref(encdata::WINDOWS_1252);
-  return r.value();
+  return encoding_of_detector_answer(name);
 }
 
 struct Detected {
@@ -204,8 +201,7 @@ struct Detected {
 
 Detected detect_impl(const Bytes &bytes) {
   if (auto bom = sniff_bom(bytes)) return {ref(bom->id), false};
-  std::string_view v(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-  if (is_valid_utf8(v)) return {ref(encdata::UTF_8), true};
+  if (coders::valid_utf8(bytes.data(), bytes.size())) return {ref(encdata::UTF_8), true};
   size_t n = bytes.size();
   if (n > 3) {
     size_t pairs = std::min(n, kUtf16Probe) / 2;
@@ -233,29 +229,18 @@ DecodedText decode_impl(const Bytes &bytes, EncodingRef enc, bool known_utf8) {
   std::string text;
   if (id == encdata::UTF_8 && known_utf8)
     text.assign(reinterpret_cast<const char *>(p), n);
+  else if (id == encdata::WINDOWS_1258)
+    text = coders::decode_1258_nfc(p, n, out.had_errors);
   else
     text = coders::decode(id, p, n, out.had_errors);
-  if (id == encdata::WINDOWS_1258) {
-    // Only the combining tone marks make the decoded text non-NFC.
-    bool marks = std::any_of(p, p + n, [](uint8_t b) {
-      return b == 0xCC || b == 0xD2 || b == 0xDE || b == 0xEC || b == 0xF2;
-    });
-    if (marks) {
-      UErrorCode status = U_ZERO_ERROR;
-      const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
-      std::string composed;
-      icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(text.size()));
-      if (U_SUCCESS(status))
-        nfc->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
-                           sink, nullptr, status);
-      if (U_FAILURE(status)) throw Panic("NFC normalisation failed");
-      text = std::move(composed);
-    }
-  }
   if (id != encdata::UTF_16LE && id != encdata::UTF_16BE && n)
     out.is_binary = std::memchr(p, 0, std::min(n, kBinaryProbe)) != nullptr;
-  out.eol = detect_eol(text);
-  out.text = normalize_eol(text);
+  if (std::memchr(text.data(), '\r', text.size())) {
+    out.eol = detect_eol(text);
+    out.text = normalize_eol(text);
+  } else {
+    out.text = std::move(text);  // LF or no line break at all: nothing to change
+  }
   out.encoding = std::string(encoding_name(enc));
   return out;
 }
@@ -356,6 +341,14 @@ Status plain_write(const std::string &target, const Bytes &bytes) {
 
 std::string_view encoding_name(EncodingRef e) { return encdata::kNames[e->id]; }
 
+EncodingRef encoding_of_detector_answer(std::string_view name) {
+  auto r = lookup(name);
+  // Answers outside the Standard, and those it sends to "replacement"
+  // (ISO-2022-KR, HZ-GB-2312, ...), read best as windows-1252.
+  if (!r.ok() || r.value()->id == encdata::REPLACEMENT) return ref(encdata::WINDOWS_1252);
+  return r.value();
+}
+
 std::vector<std::string> supported_encodings() {
   return {"UTF-8",        "UTF-16LE",     "UTF-16BE",     "windows-1258", "windows-1252",
           "windows-1250", "windows-1251", "windows-1253", "windows-1254", "windows-1255",
@@ -452,92 +445,247 @@ std::string normalize_eol(std::string_view text) {
   return out;
 }
 
-std::string to_1258_form(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
-  const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
-  if (U_FAILURE(status)) throw Panic("normaliser unavailable");
-  auto representable = [](const icu::UnicodeString &s) {
-    for (int32_t k = 0; k < s.length();) {
-      UChar32 c = s.char32At(k);
-      k += U16_LENGTH(c);
-      if (!coders::in_1258(static_cast<char32_t>(c))) return false;
-    }
-    return true;
-  };
-  auto is_tone = [](UChar32 c) {
-    return c == 0x300 || c == 0x301 || c == 0x303 || c == 0x309 || c == 0x323;
-  };
-  auto form = [&](std::string_view cluster) {
+namespace {
+
+// The windows-1258 form of one cluster (a character and the combining marks
+// after it): NFC if the code page holds it, else the composed base letter
+// followed by the Vietnamese tone marks, else NFC all the same.
+class Form1258 {
+ public:
+  Form1258() {
+    UErrorCode status = U_ZERO_ERROR;
+    nfc_ = icu::Normalizer2::getNFCInstance(status);
+    nfd_ = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw Panic("normaliser unavailable");
+  }
+
+  std::string of(std::string_view cluster) const {
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(cluster.data(), static_cast<int32_t>(cluster.size())));
     UErrorCode st = U_ZERO_ERROR;
-    icu::UnicodeString composed = nfc->normalize(u, st);
+    icu::UnicodeString composed = nfc_->normalize(u, st);
     if (U_FAILURE(st)) throw Panic("NFC normalisation failed");
     std::string out;
     if (representable(composed)) return composed.toUTF8String(out);
-    icu::UnicodeString decomposed = nfd->normalize(u, st);
+    icu::UnicodeString decomposed = nfd_->normalize(u, st);
     icu::UnicodeString base, tones;
     for (int32_t k = 0; k < decomposed.length();) {
       UChar32 c = decomposed.char32At(k);
       k += U16_LENGTH(c);
       (is_tone(c) ? tones : base).append(c);
     }
-    icu::UnicodeString candidate = nfc->normalize(base, st);
+    icu::UnicodeString candidate = nfc_->normalize(base, st);
     if (U_FAILURE(st)) throw Panic("NFC normalisation failed");
     candidate.append(tones);
     if (representable(candidate)) return candidate.toUTF8String(out);
     return composed.toUTF8String(out);
-  };
+  }
 
+ private:
+  static bool is_tone(UChar32 c) {
+    return c == 0x300 || c == 0x301 || c == 0x303 || c == 0x309 || c == 0x323;
+  }
+  static bool representable(const icu::UnicodeString &s) {
+    for (int32_t k = 0; k < s.length();) {
+      UChar32 c = s.char32At(k);
+      k += U16_LENGTH(c);
+      if (!coders::in_1258(static_cast<char32_t>(c))) return false;
+    }
+    return true;
+  }
+  const icu::Normalizer2 *nfc_ = nullptr, *nfd_ = nullptr;
+};
+
+// Walks the clusters of a text for the windows-1258 form. The sink takes
+// runs of ASCII that stand alone, lone characters without marks, and
+// clusters with marks; it answers false to stop.
+template <class Sink>
+bool walk_1258(std::string_view text, Sink &sink) {
   const auto *s = reinterpret_cast<const uint8_t *>(text.data());
   size_t n = text.size(), i = 0;
-  std::string out;
-  out.reserve(n);
-  // Precomposed letters recur on every line of a Vietnamese text: each
-  // distinct lone character is worked out once per call.
-  std::unordered_map<char32_t, std::string> lone;
   auto next = [&](size_t at, char32_t &c) {
+    uint8_t b = s[at];
+    if (b < 0x80) {
+      c = b;
+      return at + 1;
+    }
+    // Well-formed two- and three-byte sequences without the special ranges
+    // of E0 and ED: nearly every letter of a Vietnamese text.
+    if (b >= 0xC2 && b <= 0xDF && at + 1 < n && (s[at + 1] & 0xC0) == 0x80) {
+      c = (char32_t(b & 0x1F) << 6) | (s[at + 1] & 0x3F);
+      return at + 2;
+    }
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && at + 2 < n && (s[at + 1] & 0xC0) == 0x80 &&
+        (s[at + 2] & 0xC0) == 0x80) {
+      c = (char32_t(b & 0x0F) << 12) | (char32_t(s[at + 1] & 0x3F) << 6) | (s[at + 2] & 0x3F);
+      return at + 3;
+    }
     UChar32 u;
     int32_t k = static_cast<int32_t>(at);
     U8_NEXT(s, k, static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)), u);
     c = u < 0 ? 0xFFFD : static_cast<char32_t>(u);
     return static_cast<size_t>(k);
   };
+  // The common cases without a property look-up: nothing below U+0300 is a
+  // mark, the combining diacritics block is, and the Vietnamese letters of
+  // Latin Extended Additional are not.
   auto is_mark = [](char32_t c) {
+    if (c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF)) return false;
+    if (c < 0x370) return true;
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
   };
+  // The character after a cluster is read to see that it is no mark; it is
+  // kept for the next round instead of being read again.
+  size_t ahead_at = SIZE_MAX, ahead_end = 0;
+  char32_t ahead = 0;
   while (i < n) {
-    size_t a = coders::ascii_prefix(s + i, n - i);
-    if (a > 1) {
-      // All but the last ASCII character stand alone; the last may take marks.
-      out.append(text.data() + i, a - 1);
-      i += a - 1;
+    if (s[i] < 0x80) {
+      size_t a = coders::ascii_prefix(s + i, n - i);
+      if (a > 1) {
+        // All but the last ASCII character stand alone; the last may take marks.
+        if (!sink.ascii(text.substr(i, a - 1))) return false;
+        i += a - 1;
+      }
     }
     size_t start = i;
-    char32_t c;
-    size_t j = next(i, c);
-    char32_t first = c;
-    size_t count = 1;
+    char32_t first;
+    size_t j = ahead_at == i ? (first = ahead, ahead_end) : next(i, first);
+    bool marks = false;
     while (j < n) {
       char32_t m;
       size_t k = next(j, m);
-      if (!is_mark(m)) break;
+      if (!is_mark(m)) {
+        ahead_at = j;
+        ahead_end = k;
+        ahead = m;
+        break;
+      }
       j = k;
-      ++count;
+      marks = true;
     }
     std::string_view cluster = text.substr(start, j - start);
-    if (count == 1 && coders::in_1258(first)) {
-      out.append(cluster);
-    } else if (count == 1) {
-      auto it = lone.find(first);
-      if (it == lone.end()) it = lone.emplace(first, form(cluster)).first;
-      out.append(it->second);
-    } else {
-      out.append(form(cluster));
-    }
+    if (!(marks ? sink.cluster(cluster) : sink.lone(first, cluster))) return false;
     i = j;
   }
+  return true;
+}
+
+// Lone characters recur all through a Vietnamese text: each distinct one is
+// worked out once per call.
+template <class V>
+class LoneCache {
+ public:
+  template <class Make>
+  const V &get(char32_t c, Make make) {
+    if (c < kDirect) {
+      if (index_.empty()) index_.assign(kDirect, -1);
+      int32_t &slot = index_[c];
+      if (slot < 0) {
+        slot = static_cast<int32_t>(values_.size());
+        values_.push_back(make());
+      }
+      return values_[static_cast<size_t>(slot)];
+    }
+    auto it = far_.find(c);
+    if (it == far_.end()) it = far_.emplace(c, make()).first;
+    return it->second;
+  }
+
+ private:
+  static constexpr char32_t kDirect = 0x2000;
+  std::vector<int32_t> index_;
+  std::vector<V> values_;
+  std::unordered_map<char32_t, V> far_;
+};
+
+struct FormTextSink {
+  const Form1258 &form;
+  std::string &out;
+  LoneCache<std::string> cache;
+  bool ascii(std::string_view run) {
+    out.append(run);
+    return true;
+  }
+  bool lone(char32_t c, std::string_view utf8) {
+    if (coders::in_1258(c))
+      out.append(utf8);
+    else
+      out.append(cache.get(c, [&] { return form.of(utf8); }));
+    return true;
+  }
+  bool cluster(std::string_view utf8) {
+    out.append(form.of(utf8));
+    return true;
+  }
+};
+
+class Encode1258Sink {
+ public:
+  Encode1258Sink(const Form1258 &form, Bytes &out) : form_(form), out_(out) {}
+  ~Encode1258Sink() { flush(); }
+  bool ascii(std::string_view run) {
+    put(reinterpret_cast<const uint8_t *>(run.data()), run.size());
+    return true;
+  }
+  bool lone(char32_t c, std::string_view utf8) {
+    if (uint8_t direct = c < 0x80 ? static_cast<uint8_t>(c) : coders::byte_in_1258(c)) {
+      put(&direct, 1);
+      return true;
+    }
+    const Small &b = cache_.get(c, [&] {
+      Small r{};
+      Bytes enc;
+      if (coders::encode(encdata::WINDOWS_1258, form_.of(utf8), enc) && !enc.empty() &&
+          enc.size() <= sizeof r.b) {
+        r.len = static_cast<uint8_t>(enc.size());
+        std::memcpy(r.b, enc.data(), enc.size());
+      }
+      return r;
+    });
+    put(b.b, b.len);
+    return b.len != 0;
+  }
+  bool cluster(std::string_view utf8) {
+    flush();
+    return coders::encode(encdata::WINDOWS_1258, form_.of(utf8), out_);
+  }
+
+ private:
+  // A lone character's bytes; len 0 when it has none.
+  struct Small {
+    uint8_t len;
+    uint8_t b[7];
+  };
+  void put(const uint8_t *p, size_t k) {
+    if (len_ + k > sizeof buf_) {
+      flush();
+      if (k > sizeof buf_) {
+        out_.insert(out_.end(), p, p + k);
+        return;
+      }
+    }
+    std::memcpy(buf_ + len_, p, k);
+    len_ += k;
+  }
+  void flush() {
+    out_.insert(out_.end(), buf_, buf_ + len_);
+    len_ = 0;
+  }
+  const Form1258 &form_;
+  Bytes &out_;
+  LoneCache<Small> cache_;
+  uint8_t buf_[8192];
+  size_t len_ = 0;
+};
+
+}  // namespace
+
+std::string to_1258_form(std::string_view text) {
+  Form1258 form;
+  std::string out;
+  out.reserve(text.size());
+  FormTextSink sink{form, out, {}};
+  walk_1258(text, sink);
   return out;
 }
 
@@ -554,17 +702,14 @@ Result<Bytes> encode_text(const std::string &text, const std::string &encoding, 
   const std::string *src = &text;
   if (eol != LineEnding::Lf) {
     std::string lf = normalize_eol(text);
+    std::string_view ending = eol == LineEnding::Crlf ? "\r\n" : "\r";
     converted.reserve(lf.size() + lf.size() / 16);
-    for (char c : lf) {
-      if (c == '\n') {
-        if (eol == LineEnding::Crlf)
-          converted += "\r\n";
-        else
-          converted += '\r';
-      } else {
-        converted += c;
-      }
+    size_t at = 0;
+    for (size_t nl; (nl = lf.find('\n', at)) != std::string::npos; at = nl + 1) {
+      converted.append(lf, at, nl - at);
+      converted.append(ending);
     }
+    converted.append(lf, at, std::string::npos);
     src = &converted;
   }
   Bytes out;
@@ -580,10 +725,15 @@ Result<Bytes> encode_text(const std::string &text, const std::string &encoding, 
   }
   if (bom && id == encdata::UTF_8) out = {0xEF, 0xBB, 0xBF};
   bool ok;
-  if (id == encdata::WINDOWS_1258)
-    ok = coders::encode(id, to_1258_form(*src), out);
-  else
+  if (id == encdata::WINDOWS_1258) {
+    // to_1258_form and the encoder in one pass.
+    Form1258 form;
+    out.reserve(out.size() + src->size());
+    Encode1258Sink sink(form, out);
+    ok = walk_1258(*src, sink);
+  } else {
     ok = coders::encode(id, *src, out);
+  }
   if (!ok)
     return invalid("some characters cannot be represented in " +
                    std::string(encoding_name(enc.value())));
@@ -632,7 +782,10 @@ Status atomic_write(const std::string &path, const Bytes &bytes) {
     ::unlink(tmp.c_str());
     return CodeError::io(os_error_text(e) + suffix);
   };
-  if (!write_all(fd, bytes.data(), bytes.size())) return fail(errno, " at path \"" + tmp + "\"");
+  if (!write_all(fd, bytes.data(), bytes.size())) {
+    int e = errno;  // before the message is built, which may allocate
+    return fail(e, " at path \"" + tmp + "\"");
+  }
   if (::fsync(fd) != 0) return fail(errno, "");
   if (existed) (void)::fchmod(fd, old_mode);
   if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno, "");

@@ -25,6 +25,10 @@ std::vector<std::string> supported_encodings();
 Result<EncodingRef> lookup(std::string_view label);
 
 EncodingRef detect(const Bytes &bytes);
+// The encoding that a charset detector's answer (a charset name) stands for:
+// its label's encoding, or windows-1252 for names outside the Standard and
+// for those that the Standard sends to "replacement".
+EncodingRef encoding_of_detector_answer(std::string_view name);
 DecodedText decode_with_encoding(const Bytes &bytes, EncodingRef enc);
 DecodedText decode_bytes(const Bytes &bytes);
 Result<DecodedText> decode_bytes_as(const Bytes &bytes, const std::string &encoding);

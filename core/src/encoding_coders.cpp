@@ -1,8 +1,12 @@
 #include "encoding_coders.h"
 
+#include <unicode/normalizer2.h>
+
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
+#include "lib.h"
 #include "util.h"
 
 namespace oc::coders {
@@ -147,6 +151,19 @@ char32_t next_cp(const uint8_t *s, size_t n, size_t &i) {
     ++i;
     return b;
   }
+  // Well-formed two- and three-byte sequences outside the special ranges of
+  // E0 and ED, the bulk of any legacy-script text, without the general loop.
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+    char32_t c = (char32_t(b & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    i += 2;
+    return c;
+  }
+  if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+      (s[i + 2] & 0xC0) == 0x80) {
+    char32_t c = (char32_t(b & 0x0F) << 12) | (char32_t(s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+    i += 3;
+    return c;
+  }
   size_t len;
   char32_t c;
   uint8_t lo = 0x80, hi = 0xBF;
@@ -184,8 +201,8 @@ void decode_single_byte(Id id, const uint8_t *p, size_t n, Utf8Sink &out, bool &
   const uint32_t *table = kSingleByteUtf8[id];
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -208,8 +225,8 @@ inline uint8_t single_byte_of(Id id, char32_t c) {
 bool encode_single_byte(Id id, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -315,8 +332,8 @@ uint32_t gb18030_ranges_pointer(char32_t c) {
 void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -388,8 +405,8 @@ void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -428,8 +445,8 @@ bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
 void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -484,8 +501,8 @@ void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -505,8 +522,8 @@ bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -558,8 +575,8 @@ void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_jp(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -754,8 +771,8 @@ bool encode_iso_2022_jp(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -803,8 +820,8 @@ void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -841,8 +858,8 @@ bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -876,8 +893,8 @@ void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(s + i, n - i);
-    if (a) {
+    if (s[i] < 0x80) {
+      size_t a = ascii_prefix(s + i, n - i);
       out.run(s + i, a);
       i += a;
       if (i >= n) break;
@@ -895,8 +912,8 @@ bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_user_defined(const uint8_t *p, size_t n, Utf8Sink &out) {
   size_t i = 0;
   while (i < n) {
-    size_t a = ascii_prefix(p + i, n - i);
-    if (a) {
+    if (p[i] < 0x80) {
+      size_t a = ascii_prefix(p + i, n - i);
       out.ascii(p + i, a);
       i += a;
       if (i >= n) break;
@@ -924,73 +941,164 @@ bool is_single_byte(Id id) { return id >= IBM866 && id <= X_MAC_CYRILLIC; }
 
 }  // namespace
 
-size_t ascii_prefix(const uint8_t *p, size_t n) {
+bool valid_utf8(const uint8_t *s, size_t n) {
   size_t i = 0;
-  while (i + 8 <= n) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ULL) break;
-    i += 8;
+  while (i < n) {
+    uint8_t b = s[i];
+    if (b < 0x80) {
+      i += ascii_prefix(s + i, n - i);
+      continue;
+    }
+    auto cont = [&](size_t k, uint8_t lo, uint8_t hi) {
+      return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
+    };
+    if (b >= 0xC2 && b <= 0xDF) {
+      if (!cont(1, 0x80, 0xBF)) return false;
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+      if (!cont(1, lo, hi) || !cont(2, 0x80, 0xBF)) return false;
+      i += 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+      if (!cont(1, lo, hi) || !cont(2, 0x80, 0xBF) || !cont(3, 0x80, 0xBF)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
   }
-  while (i < n && p[i] < 0x80) ++i;
-  return i;
+  return true;
 }
 
-bool in_1258(char32_t c) { return c < 0x80 || single_byte_of(WINDOWS_1258, c) != 0; }
-
-std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
+std::string decode_1258_nfc(const uint8_t *p, size_t n, bool &errors) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) throw Panic("NFC normaliser unavailable");
+  auto is_tone = [](uint8_t b) {
+    return b == 0xCC || b == 0xD2 || b == 0xDE || b == 0xEC || b == 0xF2;
+  };
+  auto compose = [&](const uint8_t *c, size_t len) {
+    std::string decoded = decode(WINDOWS_1258, c, len, errors);
+    std::string composed;
+    icu::StringByteSink<std::string> bytes(&composed, static_cast<int32_t>(decoded.size()));
+    UErrorCode st = U_ZERO_ERROR;
+    nfc->normalizeUTF8(0, icu::StringPiece(decoded.data(), static_cast<int32_t>(decoded.size())),
+                       bytes, nullptr, st);
+    if (U_FAILURE(st)) throw Panic("NFC normalisation failed");
+    return composed;
+  };
+  const uint32_t *table = kSingleByteUtf8[WINDOWS_1258];
+  std::unordered_map<uint32_t, std::string> memo;
   std::string out;
-  if (id == UTF_8) {
-    std::string_view v(reinterpret_cast<const char *>(p), n);
-    if (is_valid_utf8(v)) {
-      out.assign(v);
-    } else {
-      errors = true;
-      out = utf8_lossy(v);
-    }
-    return out;
-  }
   out.reserve(n + n / 2);
   {
     Utf8Sink sink(out);
-    if (is_single_byte(id)) {
-      decode_single_byte(id, p, n, sink, errors);
-    } else {
-      switch (id) {
-        case GBK:
-        case GB18030:
-          decode_gb18030(p, n, sink, errors);
-          break;
-        case BIG5:
-          decode_big5(p, n, sink, errors);
-          break;
-        case EUC_JP:
-          decode_euc_jp(p, n, sink, errors);
-          break;
-        case ISO_2022_JP:
-          decode_iso_2022_jp(p, n, sink, errors);
-          break;
-        case SHIFT_JIS:
-          decode_shift_jis(p, n, sink, errors);
-          break;
-        case EUC_KR:
-          decode_euc_kr(p, n, sink, errors);
-          break;
-        case REPLACEMENT:
-          if (n) sink.error(errors);
-          break;
-        case UTF_16BE:
-        case UTF_16LE:
-          decode_utf16(id == UTF_16BE, p, n, sink, errors);
-          break;
-        case X_USER_DEFINED:
-          decode_user_defined(p, n, sink);
-          break;
-        default:
-          break;
+    size_t i = 0;
+    while (i < n) {
+      if (p[i] < 0x80) {
+        size_t a = ascii_prefix(p + i, n - i);
+        // The last ASCII letter may carry the marks that follow it.
+        size_t run = i + a < n && is_tone(p[i + a]) ? a - 1 : a;
+        sink.ascii(p + i, run);
+        i += run;
+        if (i >= n) break;
       }
+      if (is_tone(p[i]) || (i + 1 < n && is_tone(p[i + 1]))) {
+        size_t end = i + 1;
+        while (end < n && is_tone(p[end])) ++end;
+        size_t len = end - i;
+        if (len <= 3) {
+          uint32_t key = static_cast<uint32_t>(len) << 24;
+          for (size_t k = 0; k < len; ++k) key |= uint32_t(p[i + k]) << (8 * k);
+          auto it = memo.find(key);
+          if (it == memo.end()) it = memo.emplace(key, compose(p + i, len)).first;
+          sink.ascii(reinterpret_cast<const uint8_t *>(it->second.data()), it->second.size());
+        } else {
+          std::string c = compose(p + i, len);
+          sink.ascii(reinterpret_cast<const uint8_t *>(c.data()), c.size());
+        }
+        i = end;
+        continue;
+      }
+      uint32_t v = table[p[i] - 0x80];
+      if (v)
+        sink.packed(v);
+      else
+        sink.error(errors);
+      ++i;
     }
   }
+  return out;
+}
+
+bool in_1258(char32_t c) { return c < 0x80 || single_byte_of(WINDOWS_1258, c) != 0; }
+uint8_t byte_in_1258(char32_t c) { return single_byte_of(WINDOWS_1258, c); }
+
+void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &errors) {
+  if (id == UTF_8) {
+    std::string_view v(reinterpret_cast<const char *>(p), n);
+    if (valid_utf8(p, n)) {
+      out.append(v);
+    } else {
+      errors = true;
+      out += utf8_lossy(v);
+    }
+    return;
+  }
+  if (is_single_byte(id)) {
+    // Sized exactly up front: legacy text in a non-Latin script doubles or
+    // triples in UTF-8, and regrowing a large string costs more than a pass.
+    const uint32_t *table = kSingleByteUtf8[id];
+    size_t size = 0;
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v = p[i] < 0x80 ? (1u << 24) : table[p[i] - 0x80];
+      size += v ? v >> 24 : 3;
+    }
+    out.reserve(out.size() + size);
+    Utf8Sink sink(out);
+    decode_single_byte(id, p, n, sink, errors);
+    return;
+  }
+  out.reserve(out.size() + n + n / 2);
+  Utf8Sink sink(out);
+  switch (id) {
+    case GBK:
+    case GB18030:
+      decode_gb18030(p, n, sink, errors);
+      break;
+    case BIG5:
+      decode_big5(p, n, sink, errors);
+      break;
+    case EUC_JP:
+      decode_euc_jp(p, n, sink, errors);
+      break;
+    case ISO_2022_JP:
+      decode_iso_2022_jp(p, n, sink, errors);
+      break;
+    case SHIFT_JIS:
+      decode_shift_jis(p, n, sink, errors);
+      break;
+    case EUC_KR:
+      decode_euc_kr(p, n, sink, errors);
+      break;
+    case REPLACEMENT:
+      if (n) sink.error(errors);
+      break;
+    case UTF_16BE:
+    case UTF_16LE:
+      decode_utf16(id == UTF_16BE, p, n, sink, errors);
+      break;
+    case X_USER_DEFINED:
+      decode_user_defined(p, n, sink);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
+  std::string out;
+  decode_append(id, p, n, out, errors);
   return out;
 }
 
@@ -998,7 +1106,7 @@ bool encode(Id id, std::string_view text, Bytes &out) {
   const auto *s = reinterpret_cast<const uint8_t *>(text.data());
   size_t n = text.size();
   if (id == UTF_8) {
-    if (is_valid_utf8(text)) {
+    if (valid_utf8(s, n)) {
       out.insert(out.end(), s, s + n);
     } else {
       std::string fixed = utf8_lossy(text);

@@ -114,12 +114,17 @@ E enum_from_name(const std::string &name) {
   const auto &cases = EnumInfo<E>::cases;
   for (size_t k = 0; k < cases.size(); ++k)
     if (cases[k] == name) return static_cast<E>(static_cast<int32_t>(k + 1));
-  std::string list;
+  // Appended piece by piece: GCC 12 misreports operator+ chains here (-Wrestrict).
+  std::string msg = "unknown variant `";
+  msg += name;
+  msg += "`, expected one of ";
   for (size_t k = 0; k < cases.size(); ++k) {
-    if (k) list += ", ";
-    list += "`" + std::string(cases[k]) + "`";
+    if (k) msg += ", ";
+    msg += '`';
+    msg += cases[k];
+    msg += '`';
   }
-  throw ReadError("unknown variant `" + name + "`, expected one of " + list);
+  throw ReadError(msg);
 }
 
 template <Record T>

@@ -16,6 +16,8 @@
 
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
+#include "util.h"
+#include "wire.h"
 
 namespace fs = std::filesystem;
 
@@ -312,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
                "0a",
                true},
         Pinned{"GBK", B({0xA3, 0xA0}), "\xE3\x80\x80", false},
+        // The four-byte codes of the characters that GB18030-2022 moved to
+        // two bytes still decode to them.
+        Pinned{"gb18030", B({0x84, 0x31, 0x82, 0x36, 0x82, 0x35, 0x90, 0x37}),
+               "\xEF\xB8\x90\xE9\xBE\xB4", false},
         Pinned{"windows-1255", B({0xCA}), "\xD6\xBA", false},
         Pinned{"windows-1253", B({0xAA}), "\xEF\xBF\xBD", true},
         Pinned{"Big5", B({0x88, 0x62, 0x88, 0x64}), "\xC3\x8A\xCC\x84\xC3\x8A\xCC\x8C", false},
@@ -330,6 +336,21 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         Pinned{"ISO-2022-JP", B("\x1B$"), "\xEF\xBF\xBD$", true},
         Pinned{"x-user-defined", B({'a', 0x80, 0xFF}), "a\xEF\x9E\x80\xEF\x9F\xBF", false}));
+
+TEST(Decode, FastUtf8CheckAgreesWithTheStrictOne) {
+  // Overlong forms, surrogates, values past U+10FFFF, stray and missing
+  // continuation bytes, at the end and in the middle.
+  for (std::string s : {"a\xC0\xAF", "\xC2\x80", "\xE0\x80\x80", "\xE0\xA0\x80", "\xED\xA0\x80",
+                        "\xED\x9F\xBF", "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80",
+                        "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80",
+                        "\xE3\x81", "\xE3\x81x", "abc\xF0\x9F\x98", "\xC3\xA9\xC3"}) {
+    oc::Bytes b = B(s);
+    if (oc::is_valid_utf8(s)) {
+      EXPECT_EQ(oc::detect_encoding(b), "UTF-8");
+    }
+    EXPECT_EQ(as(b, "UTF-8").had_errors, !oc::is_valid_utf8(s)) << testing::PrintToString(s);
+  }
+}
 
 // ---------------------------------------------------------------- detection of legacy text
 
@@ -362,6 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "windows-1252"},
         DetectCase{"Non è ciò che pensi, può darsi che sia più facile così.", "windows-1252"},
         DetectCase{"Größere Übungen für schöne Mädchen sind überall möglich.", "windows-1252"},
+        DetectCase{"Não há informações sobre a situação atual das eleições.", "windows-1252"},
+        DetectCase{"Não", "windows-1252"},  // ã is ă in windows-1258, but no sign of Vietnamese
         DetectCase{
             "Съешь же ещё этих мягких французских булок, да выпей чаю. Широкая электрификация "
             "южных губерний даст мощный толчок подъёму сельского хозяйства.",
@@ -374,10 +397,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "EUC-JP"}));
 
 TEST(Detect, AnswersOutsideTheStandardFallBackToWindows1252) {
-  // A lone invalid byte: the detector has nothing to go on.
-  std::string name = oc::detect_encoding(B({0xFF}));
-  EXPECT_TRUE(oc::lookup(name).ok());
-  EXPECT_NE(name, "replacement");
+  for (auto [answer, name] : std::initializer_list<std::pair<const char *, const char *>>{
+           {"WINDOWS-1258", "windows-1258"},
+           {"SHIFT_JIS", "Shift_JIS"},
+           {"ISO-8859-1", "windows-1252"},
+           {"UTF-8", "UTF-8"},
+           {"VISCII", "windows-1252"},
+           {"MAC-CENTRALEUROPE", "windows-1252"},
+           {"ISO-2022-KR", "windows-1252"},
+           {"HZ-GB-2312", "windows-1252"},
+           {"", "windows-1252"}})
+    EXPECT_EQ(oc::encoding_name(oc::encoding_of_detector_answer(answer)), name) << answer;
+  EXPECT_EQ(oc::detect_encoding(B({0xFF})), "windows-1252");
 }
 
 // ---------------------------------------------------------------- line endings
@@ -433,6 +464,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"\xE1\xBB\x9F", "windows-1258", false, LineEnding::Lf, B({0xF5, 0xD2})},
         EncodeCase{"\xE1\xBA\xA3", "windows-1258", false, LineEnding::Lf, B({0x61, 0xD2})},
         EncodeCase{"\xCC\x81x", "windows-1258", false, LineEnding::Lf, B({0xEC, 'x'})},
+        // e, circumflex, acute: not precomposed in the code page, so ê then the tone
+        EncodeCase{"e\xCC\x82\xCC\x81", "windows-1258", false, LineEnding::Lf, B({0xEA, 0xEC})},
+        // q with a tilde has no precomposed form at all: kept as it is
+        EncodeCase{"q\xCC\x83", "windows-1258", false, LineEnding::Lf, B({'q', 0xDE})},
         EncodeCase{"A\x1A\x1C\x7F\xC2\xA5\xE2\x80\xBE\xEF\xBD\xA1", "Shift_JIS", false,
                    LineEnding::Lf, B({0x41, 0x1A, 0x1C, 0x7F, 0x5C, 0x7E, 0xA1})},
         EncodeCase{"\xE2\x82\xAC", "GBK", false, LineEnding::Lf, B({0x80})},
@@ -461,6 +496,8 @@ TEST_P(EncodeFails, NamesTheEncoding) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeFails,
     testing::Values(Unrepresentable{"a\xE4\xB8\xAD", "windows-1258", "windows-1258"},
+                    Unrepresentable{"\xC7\x96", "windows-1258",
+                                    "windows-1258"},  // u, diaeresis, macron
                     Unrepresentable{"\xC5\x81", "ISO-8859-1", "windows-1252"},
                     Unrepresentable{"\xE2\x80\x8B", "windows-1252", "windows-1252"},  // ZWSP
                     Unrepresentable{"\xEE\x97\xA5", "gb18030", "gb18030"},            // U+E5E5
@@ -567,6 +604,19 @@ INSTANTIATE_TEST_SUITE_P(Cjk, IndexRoundTrip,
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
+
+TEST(Decode, EucJpReadsAllOfJis0212) {
+  // Decoding only: the encoder writes JIS X 0208 alone.
+  size_t checked = 0;
+  for (uint32_t p = 0; p < std::size(oc::encdata::kJis0212); ++p) {
+    char32_t cp = oc::encdata::kJis0212[p];
+    if (!cp) continue;
+    DecodedText d = as(B({0x8F, int(p / 94 + 0xA1), int(p % 94 + 0xA1)}), "EUC-JP");
+    ASSERT_EQ(d.text, u8(cp)) << "pointer " << p;
+    ++checked;
+  }
+  EXPECT_GT(checked, 6000u);
+}
 
 TEST(Encode, SingleByteTablesRoundTrip) {
   namespace d = oc::encdata;
@@ -765,6 +815,38 @@ TEST_F(Files, WriteFailureNeverFallsBackToPlainWrite) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read(p), B("old"));
   EXPECT_FALSE(leftovers());
+}
+
+// ---------------------------------------------------------------- typed entries
+
+CoreBuffer str_buf(const std::string &s) {
+  CallStatus st{0, {0, 0, nullptr}};
+  return olmaris_code_buffer_from_bytes(
+      ByteView{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())}, &st);
+}
+
+TEST(TypedEntries, DecodeAndEncodeThroughTheTable) {
+  CallStatus st{0, {0, 0, nullptr}};
+  CoreBuffer r =
+      olmaris_code_fn_func_decode_bytes_as(oc::wire::lower(B({'a', 0xE9})), str_buf("latin1"), &st);
+  ASSERT_EQ(st.code, 0);
+  DecodedText d = oc::wire::lift_bytes<DecodedText>(r.data, static_cast<size_t>(r.len));
+  olmaris_code_buffer_free(r, &st);
+  EXPECT_EQ(d.text, "a\xC3\xA9");
+  EXPECT_EQ(d.encoding, "windows-1252");
+
+  r = olmaris_code_fn_func_encode_text(str_buf("a\nb"), str_buf("utf-16be"), 1,
+                                       oc::wire::lower(LineEnding::Crlf), &st);
+  ASSERT_EQ(st.code, 0);
+  Bytes b = oc::wire::lift_bytes<Bytes>(r.data, static_cast<size_t>(r.len));
+  olmaris_code_buffer_free(r, &st);
+  EXPECT_EQ(b, B({0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n', 0, 'b'}));
+
+  // A refusal travels as an encoded CodeError with status 1.
+  r = olmaris_code_fn_func_encode_text(str_buf("x"), str_buf("replacement"), 0,
+                                       oc::wire::lower(LineEnding::Lf), &st);
+  EXPECT_EQ(st.code, 1);
+  olmaris_code_buffer_free(st.error_buf, &st);
 }
 
 // ---------------------------------------------------------------- JSON methods
