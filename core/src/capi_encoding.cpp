@@ -1,12 +1,6 @@
 // JSON methods of the encoding module. The operations on raw bytes
 // (decode_bytes, decode_bytes_as, detect_encoding, encode_text) are not
 // offered by name.
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12 sees a false overlap in the std::string concatenation of the JSON
-// reader's enum refusal once it is inlined here for LineEnding (GCC bug
-// 105329); placed before the includes, where the warning is located.
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 
 #include "capi.h"
 #include "encoding.h"

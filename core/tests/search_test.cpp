@@ -1,0 +1,294 @@
+#include "search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "olmaris_code.h"
+#include "wire.h"
+
+namespace {
+
+using oc::SearchMode;
+using oc::SearchOptions;
+using oc::TextRange;
+
+SearchOptions opts(std::string pattern, SearchMode mode = SearchMode::Normal,
+                   bool match_case = false, bool whole_word = false, bool dot_nl = false) {
+  SearchOptions o;
+  o.pattern = std::move(pattern);
+  o.mode = mode;
+  o.match_case = match_case;
+  o.whole_word = whole_word;
+  o.dot_matches_newline = dot_nl;
+  return o;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> ranges(const std::string &text, const SearchOptions &o) {
+  auto r = oc::find_all(text, o);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().msg);
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  if (r.ok())
+    for (const TextRange &t : r.value()) out.emplace_back(t.start, t.end);
+  return out;
+}
+
+struct FindCase {
+  const char *name;
+  SearchOptions o;
+  std::string text;
+  std::vector<std::pair<uint32_t, uint32_t>> want;
+};
+class Find : public testing::TestWithParam<FindCase> {};
+TEST_P(Find, Ranges) { EXPECT_EQ(ranges(GetParam().text, GetParam().o), GetParam().want); }
+
+const std::string kAstral = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Find,
+    testing::Values(
+        FindCase{"NormalIsLiteral", opts("a.b"), "axb a.b", {{4, 7}}},
+        FindCase{"WholeWord",
+                 opts("cat", SearchMode::Normal, false, true),
+                 "cat concat cat.",
+                 {{0, 3}, {11, 14}}},
+        FindCase{"CaselessUnicode", opts("\xC3\x89"), "\xC3\xA9", {{0, 1}}},
+        FindCase{"MatchCase", opts("A", SearchMode::Normal, true), "aA", {{1, 2}}},
+        FindCase{"CaseSensitiveLiteralNonOverlapping",
+                 opts("aa", SearchMode::Normal, true),
+                 "aaaaa",
+                 {{0, 2}, {2, 4}}},
+        FindCase{"CaseSensitiveExtendedLiteral",
+                 opts("\\x41\\n", SearchMode::Extended, true),
+                 kAstral + "A\nA",
+                 {{2, 4}}},
+        // Word boundaries know Vietnamese letters.
+        FindCase{"WholeWordVietnamese",
+                 opts("\xC4\x83n", SearchMode::Normal, false, true),
+                 "b\xE1\xBA\xA1n \xC4\x83n c\xC6\xA1m",
+                 {{4, 6}}},
+        FindCase{"WholeWordInsideWord",
+                 opts("\xC4\x83n", SearchMode::Normal, false, true),
+                 "b\xC4\x83n",
+                 {}},
+        FindCase{"ExtendedTab", opts("\\t", SearchMode::Extended), "a\tb", {{1, 2}}},
+        FindCase{"ExtendedHex", opts("\\x41", SearchMode::Extended, true), "aA", {{1, 2}}},
+        FindCase{"ExtendedUnknownEscape", opts("\\q", SearchMode::Extended), "x\\q", {{1, 3}}},
+        FindCase{
+            "ExtendedNul", opts("a\\0b", SearchMode::Extended), std::string("a\0b", 3), {{0, 3}}},
+        FindCase{"RegexDotStopsAtNewline", opts("a.b", SearchMode::Regex), "a\nb", {}},
+        FindCase{
+            "RegexDotAll", opts("a.b", SearchMode::Regex, false, false, true), "a\nb", {{0, 3}}},
+        FindCase{"DotAllIgnoredInNormal",
+                 opts("a.b", SearchMode::Normal, false, false, true),
+                 "a\nb",
+                 {}},
+        FindCase{"EmptyMatchesDropped", opts("a*", SearchMode::Regex), "baaa", {{1, 4}}},
+        FindCase{"AstralOffsets", opts("x"), kAstral + "x", {{2, 3}}},
+        FindCase{
+            "MultiLineAnchors", opts("^\\w$", SearchMode::Regex), "a\nbc\nd", {{0, 1}, {5, 6}}},
+        FindCase{"LeftmostFirst", opts("a|ab", SearchMode::Regex), "ab", {{0, 1}}},
+        FindCase{"UnicodeClasses", opts("\\w+", SearchMode::Regex), "c\xC6\xA1m!", {{0, 3}}},
+        FindCase{"NamedGroupsAllowed", opts("(?<x>a)(?P<y>b)", SearchMode::Regex), "ab", {{0, 2}}},
+        FindCase{"ClassHidesGroupSyntax", opts("[(?=]+", SearchMode::Regex), "(?=", {{0, 3}}}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(FindAll, StopsAtTwoHundredThousandRanges) {
+  std::string text(250000, 'a');
+  auto r = oc::find_all(text, opts("a"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value().size(), 200000u);
+  EXPECT_EQ(r.value().back().start, 199999u);
+}
+
+struct RefusalCase {
+  const char *name;
+  SearchOptions o;
+  std::string contains;
+};
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+TEST_P(Refusal, IsInvalid) {
+  auto r = oc::find_all("abc", GetParam().o);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, oc::CodeError::Kind::Invalid);
+  EXPECT_NE(r.error().msg.find(GetParam().contains), std::string::npos) << r.error().msg;
+  // The same refusal comes from every operation before any work is done.
+  EXPECT_FALSE(oc::replace_all("abc", GetParam().o, "x", std::nullopt).ok());
+  EXPECT_FALSE(oc::expand_replacement("abc", GetParam().o, "x").ok());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    testing::Values(
+        RefusalCase{"EmptyNormal", opts(""), "empty pattern"},
+        RefusalCase{"EmptyExtended", opts("", SearchMode::Extended), "empty pattern"},
+        RefusalCase{"EmptyRegex", opts("", SearchMode::Regex), "empty pattern"},
+        RefusalCase{"Lookahead", opts("(?=a)", SearchMode::Regex), "look-around"},
+        RefusalCase{"Lookbehind", opts("(?<!a)b", SearchMode::Regex), "look-around"},
+        RefusalCase{"NonAtomicLookahead", opts("(?*a)", SearchMode::Regex), "look-around"},
+        RefusalCase{"LookaroundVerb", opts("(*pla:a)b", SearchMode::Regex), "verbs"},
+        RefusalCase{"BackReference", opts("(a)\\1", SearchMode::Regex), "back-ref"},
+        RefusalCase{"NamedBackReference", opts("(?<n>a)\\k<n>", SearchMode::Regex), "back-ref"},
+        RefusalCase{"Recursion", opts("a(?R)?", SearchMode::Regex), "recursion"},
+        RefusalCase{"Subroutine", opts("(a)\\g<1>", SearchMode::Regex), "subroutine"},
+        RefusalCase{"Conditional", opts("(a)?(?(1)b|c)", SearchMode::Regex), "conditional"},
+        RefusalCase{"Verb", opts("a(*SKIP)b", SearchMode::Regex), "verbs"},
+        RefusalCase{"Callout", opts("a(?C1)b", SearchMode::Regex), "callouts"},
+        RefusalCase{"KeepOut", opts("a\\Kb", SearchMode::Regex), "\\K"},
+        RefusalCase{"Syntax", opts("(a", SearchMode::Regex), "missing closing"},
+        // Wrapping for whole words must not repair a broken source.
+        RefusalCase{"WholeWordKeepsSyntaxError", opts("a)|(b", SearchMode::Regex, false, true),
+                    "offset"}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(BuildRegex, BacktrackingBlowUpIsTooComplexNotEmpty) {
+  // Nested quantifiers before a late match exceed the engine's limits; the
+  // answer must be an error, never a partial list.
+  std::string text = std::string(40, 'a') + "cb";
+  auto r = oc::find_all(text, opts("(a*)*b", SearchMode::Regex));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().msg, "pattern too complex");
+  EXPECT_FALSE(oc::replace_all(text, opts("(a*)*b", SearchMode::Regex), "x", std::nullopt).ok());
+}
+
+TEST(FindAll, RefusesTextThatIsNotUtf8) {
+  auto r = oc::find_all("a\xFF", opts("a"));
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().msg.find("UTF-8"), std::string::npos);
+}
+
+struct UnescapeCase {
+  std::string in, out;
+};
+class Unescape : public testing::TestWithParam<UnescapeCase> {};
+TEST_P(Unescape, Text) { EXPECT_EQ(oc::unescape_extended(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Unescape,
+    testing::Values(UnescapeCase{"\\x414", "A4"}, UnescapeCase{"\\x4g", "\\x4g"},
+                    UnescapeCase{"\\u00e9", "\xC3\xA9"}, UnescapeCase{"\\ud800", "\\ud800"},
+                    UnescapeCase{"\\u12", "\\u12"}, UnescapeCase{"\\x4\\n", "\\x4\n"},
+                    UnescapeCase{"\\xff", "\xC3\xBF"}, UnescapeCase{"a\\\\n", "a\\n"},
+                    UnescapeCase{"\\r\\t\\q", "\r\t\\q"}, UnescapeCase{"end\\", "end\\"},
+                    UnescapeCase{"\\0", std::string(1, '\0')}));
+
+struct ReplaceCase {
+  const char *name;
+  SearchOptions o;
+  std::string text, replacement;
+  std::optional<TextRange> within;
+  std::string want;
+  uint32_t count;
+};
+class Replace : public testing::TestWithParam<ReplaceCase> {};
+TEST_P(Replace, TextAndCount) {
+  const ReplaceCase &c = GetParam();
+  auto r = oc::replace_all(c.text, c.o, c.replacement, c.within);
+  ASSERT_TRUE(r.ok()) << r.error().msg;
+  EXPECT_EQ(r.value().text, c.want);
+  EXPECT_EQ(r.value().count, c.count);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replace,
+    testing::Values(
+        ReplaceCase{"CaretOnEveryLine", opts("^", SearchMode::Regex), "a\nb", "> ", std::nullopt,
+                    "> a\n> b", 0},
+        ReplaceCase{"CaretAfterFinalNewline", opts("^", SearchMode::Regex), "a\nb\n", "> ",
+                    std::nullopt, "> a\n> b\n> ", 0},
+        ReplaceCase{"EmptyMatchRule", opts("a*", SearchMode::Regex), "baaa", "-", std::nullopt,
+                    "-b-", 1},
+        ReplaceCase{"WithinIsItsOwnText", opts("^\\w", SearchMode::Regex), "a b c d", "X",
+                    TextRange{2, 5}, "a X c d", 1},
+        ReplaceCase{"WithinPastEnd", opts("d"), "a b c d", "X", TextRange{6, 100}, "a b c X", 1},
+        ReplaceCase{"WithinSplitsSurrogate", opts("x"), kAstral + "x", "y", TextRange{1, 3},
+                    kAstral + "y", 1},
+        ReplaceCase{"NormalDollarIsLiteral", opts("a"), "a", "$1", std::nullopt, "$1", 1},
+        ReplaceCase{"ExtendedEscapes", opts("a", SearchMode::Extended), "a", "\\t$", std::nullopt,
+                    "\t$", 1},
+        ReplaceCase{"BackslashGroups", opts("(a)b", SearchMode::Regex), "ab", "\\1-\\0",
+                    std::nullopt, "a-ab", 1},
+        ReplaceCase{"RegexEscapes", opts("a", SearchMode::Regex), "a", "\\n\\\\\\q", std::nullopt,
+                    "\n\\\\q", 1},
+        ReplaceCase{"LongestNameRun", opts("(a)", SearchMode::Regex), "a", "$1x|${1}x",
+                    std::nullopt, "|ax", 1},
+        ReplaceCase{"NamedGroup", opts("(?<w>a)", SearchMode::Regex), "a", "[$w][${w}][$$][$]",
+                    std::nullopt, "[a][a][$][$]", 1},
+        ReplaceCase{"MissingAndUnsetGroups", opts("(a)|(b)", SearchMode::Regex), "a", "<$2$9$zz>",
+                    std::nullopt, "<>", 1},
+        ReplaceCase{"UnclosedBrace", opts("a", SearchMode::Regex), "a", "${1", std::nullopt, "${1",
+                    1},
+        ReplaceCase{"CaseSensitiveLiteral", opts("a.", SearchMode::Normal, true), "a.A.a.b", "$0-",
+                    TextRange{1, 7}, "a.A.$0-b", 1},
+        ReplaceCase{"NoMatch", opts("z"), "abc", "x", std::nullopt, "abc", 0}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(ReplaceAll, RangeStartingAfterItsEndIsRefused) {
+  auto r = oc::replace_all("abc", opts("a"), "x", TextRange{2, 1});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().msg, "invalid range");
+}
+
+TEST(ExpandReplacement, ExpandsAgainstFirstMatchOnly) {
+  auto r =
+      oc::expand_replacement("xx key=value", opts("(\\w+)=(\\w+)", SearchMode::Regex), "$2:$1\\t");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value(), "value:key\t");
+  auto none = oc::expand_replacement("abc", opts("z", SearchMode::Regex), "\\1 $1\\n");
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none.value(), "\\1 $1\\n");
+}
+
+CoreBuffer bytes(std::string_view s) {
+  CallStatus st{};
+  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
+  return olmaris_code_buffer_from_bytes(v, &st);
+}
+
+template <class T>
+T lift_and_free(CoreBuffer b) {
+  T v = oc::wire::lift_bytes<T>(b.data, static_cast<size_t>(b.len));
+  CallStatus st{};
+  olmaris_code_buffer_free(b, &st);
+  return v;
+}
+
+TEST(SearchEntries, ResultsAndErrorsCrossTheTable) {
+  CallStatus st{};
+  auto r = lift_and_free<oc::ReplaceResult>(olmaris_code_fn_func_replace_all(
+      bytes("a b a"), oc::wire::lower(opts("a")), bytes("x"),
+      oc::wire::lower(std::optional<TextRange>(TextRange{1, 5})), &st));
+  EXPECT_EQ(st.code, 0);
+  EXPECT_EQ(r.text, "a b x");
+  EXPECT_EQ(r.count, 1u);
+
+  st = {};
+  CoreBuffer out = olmaris_code_fn_func_find_all(bytes("a"), oc::wire::lower(opts("")), &st);
+  EXPECT_EQ(st.code, 1);
+  EXPECT_EQ(out.len, 0u);
+  EXPECT_EQ(lift_and_free<oc::CodeError>(st.error_buf), oc::invalid("empty pattern"));
+}
+
+TEST(SearchMethods, AnswerThroughJson) {
+  auto run = [](const char *method, const char *args) {
+    char *out = oc_call(method, args);
+    std::string s(out);
+    oc_free(out);
+    return s;
+  };
+  EXPECT_EQ(run("find_all", R"({"text":"a\u00e9a","options":["a","Normal",false,false,false]})"),
+            R"({"ok":[{"start":0,"end":1},{"start":2,"end":3}]})");
+  EXPECT_EQ(run("replace_all",
+                R"({"text":"a b","options":{"pattern":"\\w","mode":"Regex","match_case":true,)"
+                R"("whole_word":false,"dot_matches_newline":false},"replacement":"<$0>",)"
+                R"("within":{"start":1,"end":3}})"),
+            R"({"ok":{"text":"a <b>","count":1}})");
+  EXPECT_EQ(run("replace_all", R"({"text":"ab","options":["b","Normal",false,false,false],)"
+                               R"("replacement":"c"})"),
+            R"({"ok":{"text":"ac","count":1}})");
+  EXPECT_EQ(run("expand_replacement", R"j({"matched":"ab","options":["(a)","Regex",false,)j"
+                                      R"j(false,false],"replacement":"\\1\\1"})j"),
+            R"({"ok":"aa"})");
+  EXPECT_EQ(run("find_all", R"({"text":"a","options":["","Normal",false,false,false]})"),
+            R"({"err":"invalid input: empty pattern"})");
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "walker.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder with HOME and XDG_CONFIG_HOME pointing into an empty place,
+// so the machine's own git configuration cannot reach the walk.
+class TempTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/oc-walker-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    base_ = tmpl;
+    fs::create_directories(base_ / "home");
+    fs::create_directories(base_ / "xdg");
+    save("HOME", old_home_);
+    save("XDG_CONFIG_HOME", old_xdg_);
+    ::setenv("HOME", (base_ / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (base_ / "xdg").c_str(), 1);
+    root_ = base_ / "root";
+    fs::create_directories(root_);
+  }
+  void TearDown() override {
+    restore("HOME", old_home_);
+    restore("XDG_CONFIG_HOME", old_xdg_);
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  static void save(const char *name, std::optional<std::string> &slot) {
+    if (const char *v = std::getenv(name)) slot = v;
+  }
+  static void restore(const char *name, const std::optional<std::string> &slot) {
+    if (slot)
+      ::setenv(name, slot->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  void put(const fs::path &p, const std::string &text = "x\n") {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  void file(const std::string &rel, const std::string &text = "x\n") { put(root_ / rel, text); }
+
+  std::vector<std::string> walk(const oc::FolderFilter &f) {
+    auto w = oc::walker(root_.string(), f);
+    EXPECT_TRUE(w.ok()) << (w.ok() ? "" : w.error().msg);
+    std::vector<std::string> out;
+    if (!w.ok()) return out;
+    w.value().run([&](const oc::WalkEntry &e) {
+      if (e.type == oc::EntryType::File) out.push_back(e.rel);
+      return true;
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static oc::FolderFilter filter(std::string include = "", std::string exclude = "",
+                                 bool gitignore = true, bool hidden = false) {
+    oc::FolderFilter f;
+    f.include = std::move(include);
+    f.exclude = std::move(exclude);
+    f.respect_gitignore = gitignore;
+    f.include_hidden = hidden;
+    return f;
+  }
+
+  fs::path base_, root_;
+  std::optional<std::string> old_home_, old_xdg_;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST(SplitList, CommasSemicolonsAndUnicodeBlanks) {
+  EXPECT_EQ(oc::split_list("*.rs, *.ts ; src/**"), (Strings{"*.rs", "*.ts", "src/**"}));
+  EXPECT_EQ(oc::split_list(" , ;;"), Strings{});
+  EXPECT_EQ(oc::split_list("\xC2\xA0"
+                           "a b\xE3\x80\x80,\xE2\x80\x82"
+                           "c"),
+            (Strings{"a b", "c"}));
+}
+
+struct RuleCase {
+  std::vector<std::string> lines;
+  std::string path;
+  bool is_dir;
+  oc::Verdict want;
+};
+class Rules : public testing::TestWithParam<RuleCase> {};
+TEST_P(Rules, LastMatchingLineDecides) {
+  oc::RuleList r;
+  for (const std::string &l : GetParam().lines) ASSERT_TRUE(r.add_line(l).ok()) << l;
+  EXPECT_EQ(r.match(GetParam().path, GetParam().is_dir), GetParam().want) << GetParam().path;
+}
+using V = oc::Verdict;
+INSTANTIATE_TEST_SUITE_P(
+    Gitignore, Rules,
+    testing::Values(
+        RuleCase{{"*.log"}, "a/b/x.log", false, V::Ignore},
+        RuleCase{{"/build"}, "build", true, V::Ignore},
+        RuleCase{{"/build"}, "src/build", true, V::None},
+        RuleCase{{"doc/*.txt"}, "doc/a.txt", false, V::Ignore},
+        RuleCase{{"doc/*.txt"}, "doc/x/a.txt", false, V::None},
+        RuleCase{{"doc/*.txt"}, "src/doc/a.txt", false, V::None},
+        RuleCase{{"foo/"}, "a/foo", true, V::Ignore}, RuleCase{{"foo/"}, "foo", false, V::None},
+        RuleCase{{"**/foo"}, "foo", false, V::Ignore},
+        RuleCase{{"a/**/b"}, "a/b", false, V::Ignore},
+        RuleCase{{"a/**/b"}, "a/x/y/b", false, V::Ignore},
+        RuleCase{{"abc/**"}, "abc/x/y", false, V::Ignore},
+        RuleCase{{"abc/**"}, "abc", true, V::None}, RuleCase{{"#x"}, "#x", false, V::None},
+        RuleCase{{"\\#x"}, "#x", false, V::Ignore}, RuleCase{{"\\!x"}, "!x", false, V::Ignore},
+        RuleCase{{"x\\ "}, "x ", false, V::Ignore}, RuleCase{{"x   "}, "x", false, V::Ignore},
+        RuleCase{{"[a-c].txt"}, "b.txt", false, V::Ignore},
+        RuleCase{{"[a-c].txt"}, "d.txt", false, V::None},
+        RuleCase{{"[!a].txt"}, "b.txt", false, V::Ignore},
+        RuleCase{{"[!a].txt"}, "a.txt", false, V::None}, RuleCase{{"?.c"}, "a.c", false, V::Ignore},
+        RuleCase{{"?.c"}, "ab.c", false, V::None},
+        RuleCase{{"*.{rs,ts}"}, "src/a.ts", false, V::Ignore},
+        RuleCase{{"/a*"}, "a/b", false, V::None},
+        RuleCase{{"*.log", "!keep.log"}, "keep.log", false, V::Whitelist},
+        RuleCase{{"*.log", "!keep.log"}, "x.log", false, V::Ignore},
+        RuleCase{{"!keep.log", "*.log"}, "keep.log", false, V::Ignore},
+        RuleCase{{"caf\xC3\xA9?"}, "caf\xC3\xA9\xC3\xA9", false, V::Ignore}));
+
+TEST(Rules, BadGlobIsNamed) {
+  oc::RuleList r;
+  auto s = r.add_line("src/[");
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().msg, "error parsing glob 'src/[': unclosed character class; missing ']'");
+  EXPECT_FALSE(r.add_line("{a,{b}}").ok());
+  EXPECT_FALSE(r.add_line("[z-a]").ok());
+  EXPECT_FALSE(r.add_line("a\\").ok());
+  EXPECT_TRUE(r.empty());
+}
+
+TEST_F(TempTree, IncludeBeatsIgnoreFilesAndHiddenNames) {
+  file(".gitignore", "*.md\n");
+  file("a.md");
+  file(".notes.md");
+  file("b.txt");
+  EXPECT_EQ(walk(filter("*.md")), (Strings{".notes.md", "a.md"}));
+  EXPECT_EQ(walk(filter()), (Strings{"b.txt"}));
+}
+
+TEST_F(TempTree, IgnoreFileKindsAndDepthsInOrder) {
+  // A line that does not compile is passed over; the others still count.
+  file(".gitignore", "x.txt\n[bad\n*.log\r\n!keep.log\n*.tmp\n");
+  file(".ignore", "!x.txt\n");
+  file("x.txt");
+  file("a.log");
+  file("keep.log");
+  file("sub/.gitignore", "!b.tmp\n");
+  file("sub/b.tmp");
+  file("sub/c.tmp");
+  file("sub/d.txt");
+  EXPECT_EQ(walk(filter()), (Strings{"keep.log", "sub/b.tmp", "sub/d.txt", "x.txt"}));
+  // Without ignore files every one of them is searched.
+  EXPECT_EQ(walk(filter("", "", false)).size(), 6u);
+}
+
+TEST_F(TempTree, ExcludeFileGlobalFileAndFoldersAboveTheRoot) {
+  // An ignore file above the root counts, and so does one above the repository.
+  put(base_ / ".gitignore", "above.txt\nabove-repo.txt\n");
+  put(base_ / ".ignore", "dot-ignore-above.txt\n");
+  file("above.txt");
+  file("dot-ignore-above.txt");
+  file("g.txt");
+  file("e.txt");
+  file("kept.txt");
+  put(base_ / "xdg/git/ignore", "g.txt\n");
+  EXPECT_EQ(walk(filter()), (Strings{"e.txt", "kept.txt"}));
+
+  // Once the root is a repository, ".gitignore" above it stops counting,
+  // ".ignore" above it does not.
+  fs::create_directories(root_ / ".git/info");
+  put(root_ / ".git/info/exclude", "e.txt\n");
+  EXPECT_EQ(walk(filter()), (Strings{"above.txt", "kept.txt"}));
+
+  // core.excludesFile in ~/.gitconfig replaces the default global file.
+  put(base_ / "home/.gitconfig", "[core]\n\texcludesFile = ~/my-ignore\n");
+  put(base_ / "home/my-ignore", "kept.txt\n");
+  EXPECT_EQ(walk(filter()), (Strings{"above.txt", "g.txt"}));
+}
+
+TEST_F(TempTree, WorktreeFindsTheExcludeFileOfItsCommonFolder) {
+  put(base_ / "main/.git/info/exclude", "wt-excluded.txt\n");
+  put(base_ / "main/.git/worktrees/root/commondir", "../..\n");
+  file(".git", "gitdir: " + (base_ / "main/.git/worktrees/root").string() + "\n");
+  file("wt-excluded.txt");
+  file("kept.txt");
+  EXPECT_EQ(walk(filter()), (Strings{"kept.txt"}));
+}
+
+TEST_F(TempTree, GitFolderIsNeverVisited) {
+  file(".git/config");
+  file(".git/objects/ab");
+  file(".env");
+  file("a.txt");
+  EXPECT_EQ(walk(filter("", "", false, true)), (Strings{".env", "a.txt"}));
+  EXPECT_EQ(walk(filter("**", "", false, true)), (Strings{".env", "a.txt"}));
+}
+
+TEST_F(TempTree, IncludeAndExcludeLists) {
+  file("a.md");
+  file("b.txt");
+  file("c.rs");
+  file("docs/d.md");
+  file("x/docs/e.txt");
+  file("x/f.md");
+  file("node_modules/m.md");
+  file("x/node_modules/n.md");
+  EXPECT_EQ(walk(filter("*.md; *.txt", "docs/, node_modules")),
+            (Strings{"a.md", "b.txt", "x/f.md"}));
+  EXPECT_EQ(walk(filter("x/**")), (Strings{"x/docs/e.txt", "x/f.md", "x/node_modules/n.md"}));
+}
+
+TEST_F(TempTree, BadGlobFailsTheWalk) {
+  for (auto f : {filter("["), filter("", "[")}) {
+    auto w = oc::walker(root_.string(), f);
+    ASSERT_FALSE(w.ok());
+    EXPECT_EQ(w.error().kind, oc::CodeError::Kind::Invalid);
+    EXPECT_NE(w.error().msg.find("'[': unclosed character class"), std::string::npos)
+        << w.error().msg;
+  }
+}
+
+TEST_F(TempTree, SymbolicLinksAreNotFollowed) {
+  file("real/a.txt");
+  fs::create_directory_symlink(root_ / "real", root_ / "link");
+  fs::create_symlink(root_ / "real/a.txt", root_ / "alias.txt");
+  EXPECT_EQ(walk(filter()), (Strings{"real/a.txt"}));
+}
+
+TEST_F(TempTree, ListFilesSkipsBuildFoldersHiddenAndIgnored) {
+  file("src/main.c");
+  file("build/out.o");
+  file("Build/x.c");
+  file("node_modules/a.js");
+  file(".hidden/b.c");
+  file("dist");
+  file("src/target/t.c");
+  file("notes.log");
+  file(".gitignore", "*.log\n");
+  EXPECT_EQ(oc::list_files(root_.string(), 50000), (Strings{"Build/x.c", "dist", "src/main.c"}));
+  EXPECT_EQ(oc::list_files(root_.string(), 1).size(), 1u);
+  EXPECT_EQ(oc::list_files(root_.string(), 0).size(), 1u);
+  EXPECT_EQ(oc::list_files(root_.string(), 2).size(), 2u);
+  EXPECT_TRUE(oc::list_files((root_ / "missing").string(), 10).empty());
+}
+
+}  // namespace
