@@ -747,7 +747,7 @@ Status save_text_file(const std::string &path, const std::string &text, const st
   return atomic_write(path, bytes.value());
 }
 
-Status atomic_write(const std::string &path, const Bytes &bytes) {
+Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write) {
   std::string target = path;
   if (char *real = ::realpath(path.c_str(), nullptr)) {
     target = real;
@@ -774,7 +774,7 @@ Status atomic_write(const std::string &path, const Bytes &bytes) {
     // A folder that refuses new files may still hold a writable target: the
     // save then goes straight into it, without the atomic replace. Any other
     // refusal is reported, so that a failing disk is never written over.
-    if (is_permission_refusal(e)) return plain_write(target, bytes);
+    if (allow_plain_write && is_permission_refusal(e)) return plain_write(target, bytes);
     return io_error(e);
   }
   auto fail = [&](int e, std::string suffix) -> Status {

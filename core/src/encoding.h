@@ -46,6 +46,9 @@ Status save_text_file(const std::string &path, const std::string &text, const st
                       bool bom, LineEnding eol);
 // Writes through a temporary ".nerova-*.tmp" file in the target's folder that
 // then replaces the target.
-Status atomic_write(const std::string &path, const Bytes &bytes);
+// When the folder refuses the temporary file for permission, the bytes go
+// straight into the target instead, unless `allow_plain_write` is false (a
+// write part-way through a batch must never cut a file short).
+Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write = true);
 
 }  // namespace oc

@@ -68,24 +68,6 @@ UChar32 next_char(std::string_view s, size_t &i) {
   return c;
 }
 
-void append_utf8(std::string &out, UChar32 c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool is_space(UChar32 c) {
   if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
   return c > 0 && u_isUWhiteSpace(c);
@@ -122,39 +104,16 @@ void append_lower(std::string &out, UChar32 c) {
   UErrorCode status = U_ZERO_ERROR;
   int32_t len = u_strToLower(dst, 8, src, n, "", &status);
   if (U_FAILURE(status) || len > 8) {
-    append_utf8(out, c);
+    append_utf8(out, static_cast<char32_t>(c));
     return;
   }
   for (int32_t k = 0; k < len;) {
     UChar32 d;
     U16_NEXT(dst, k, len, d);
-    append_utf8(out, d);
+    append_utf8(out, static_cast<char32_t>(d));
   }
 }
 
-void append_escaped(std::string &out, std::string_view s) {
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
 
 // ---- heading attribute blocks
 
@@ -247,13 +206,13 @@ class Document {
   void give_ids() {
     for (Heading &h : headings_) {
       std::string open = "<h" + to_dec(uint32_t{h.entry.level}) + " id=\"";
-      append_escaped(open, h.entry.anchor);
+      append_html_escaped(open, h.entry.anchor);
       open += '"';
       if (!h.attrs.classes.empty()) {
         open += " class=\"";
         for (size_t k = 0; k < h.attrs.classes.size(); ++k) {
           if (k) open += ' ';
-          append_escaped(open, h.attrs.classes[k]);
+          append_html_escaped(open, h.attrs.classes[k]);
         }
         open += '"';
       }

@@ -189,23 +189,6 @@ bool has_nul_at_start(const Bytes &b) {
   return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
-// atomic_write goes straight into the target when its folder refuses new
-// files. A folder replace must never write that way: a failure part-way would
-// leave a user's file cut short. Such a file is reported instead.
-std::optional<CodeError> refuses_new_files(const std::string &path) {
-  std::string target = path;
-  if (char *real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
-  int e = errno;
-  if (e == EACCES || e == EPERM || e == EROFS) return io_error(e);
-  return std::nullopt;
-}
-
 struct Searched {
   bool searched = false;
   std::optional<CodeError> error;
@@ -382,11 +365,9 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           r.skipped = path + ": " + enc.error().text();
           return;
         }
-        if (auto refused = refuses_new_files(jobs[i].path)) {
-          r.skipped = path + ": " + refused->text();
-          return;
-        }
-        Status w = atomic_write(jobs[i].path, enc.value());
+        // Never the plain-write fallback: a failure part-way would leave a
+        // user's file cut short. A folder that refuses new files is reported.
+        Status w = atomic_write(jobs[i].path, enc.value(), false);
         if (!w.ok()) {
           r.skipped = path + ": " + w.error().text();
           return;

@@ -10,6 +10,7 @@
 #include "json.h"
 #include "lib.h"
 #include "records.h"
+#include "util.h"
 
 namespace oc::tools {
 
@@ -22,8 +23,6 @@ std::string_view valid_utf8(const std::string &text, std::string &scratch);
 
 // Decodes the character at byte i of valid UTF-8 and moves i past it.
 char32_t next_char(std::string_view s, size_t &i);
-// Appends a scalar value as UTF-8.
-void append_utf8(std::string &out, char32_t c);
 // Unicode scalar values in valid UTF-8.
 size_t char_count(std::string_view s);
 

@@ -39,6 +39,11 @@ std::string utf8_error_text(std::string_view bytes);
 // Replaces each invalid sequence by U+FFFD (maximal subparts, as the Encoding Standard does).
 std::string utf8_lossy(std::string_view bytes);
 
+// Appends the UTF-8 form of one scalar value.
+void append_utf8(std::string &out, char32_t cp);
+// Appends text with & < > " ' replaced by their HTML character references.
+void append_html_escaped(std::string &out, std::string_view text);
+
 // Decimal text of integers, independent of the C locale.
 std::string to_dec(int64_t v);
 std::string to_dec(uint64_t v);
