@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "olmaris_code.h"
+#include "support.h"
 
 namespace {
 
-std::string call(const char *method, const char *args) {
-  char *p = oc_call(method, args);
-  std::string s = p;
-  oc_free(p);
-  return s;
-}
+using oc_test::call;
 
 struct CallCase {
   const char *method;

@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "support.h"
 #include "wire.h"
 
 namespace {
+
+using oc_test::call;
+
+using oc_test::buf;
+using oc_test::lift;
 
 using oc::ColumnSpan;
 using oc::csvx::ByteRange;
@@ -222,27 +228,6 @@ TEST(Convert, EmptyTextAndUnknownTarget) {
   auto r = oc::convert_csv("a,b\n", "", "JSON");
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), oc::invalid("unknown target JSON"));
-}
-
-std::string call(const char *method, const char *args) {
-  char *out = oc_call(method, args);
-  std::string s = out;
-  oc_free(out);
-  return s;
-}
-
-CoreBuffer buf(std::string_view s) {
-  CallStatus st{};
-  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
-  return olmaris_code_buffer_from_bytes(v, &st);
-}
-
-template <class T>
-T lift(CoreBuffer b) {
-  T v = oc::wire::lift_bytes<T>(b.data, static_cast<size_t>(b.len));
-  CallStatus st{};
-  olmaris_code_buffer_free(b, &st);
-  return v;
 }
 
 TEST(CsvEntries, ResultsAndErrorsCrossTheTable) {

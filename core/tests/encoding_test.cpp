@@ -16,12 +16,16 @@
 
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
+#include "support.h"
 #include "util.h"
 #include "wire.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using oc_test::buf;
+using oc_test::call;
 
 using oc::Bytes;
 using oc::DecodedText;
@@ -819,23 +823,17 @@ TEST_F(Files, WriteFailureNeverFallsBackToPlainWrite) {
 
 // ---------------------------------------------------------------- typed entries
 
-CoreBuffer str_buf(const std::string &s) {
-  CallStatus st{0, {0, 0, nullptr}};
-  return olmaris_code_buffer_from_bytes(
-      ByteView{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())}, &st);
-}
-
 TEST(TypedEntries, DecodeAndEncodeThroughTheTable) {
   CallStatus st{0, {0, 0, nullptr}};
   CoreBuffer r =
-      olmaris_code_fn_func_decode_bytes_as(oc::wire::lower(B({'a', 0xE9})), str_buf("latin1"), &st);
+      olmaris_code_fn_func_decode_bytes_as(oc::wire::lower(B({'a', 0xE9})), buf("latin1"), &st);
   ASSERT_EQ(st.code, 0);
   DecodedText d = oc::wire::lift_bytes<DecodedText>(r.data, static_cast<size_t>(r.len));
   olmaris_code_buffer_free(r, &st);
   EXPECT_EQ(d.text, "a\xC3\xA9");
   EXPECT_EQ(d.encoding, "windows-1252");
 
-  r = olmaris_code_fn_func_encode_text(str_buf("a\nb"), str_buf("utf-16be"), 1,
+  r = olmaris_code_fn_func_encode_text(buf("a\nb"), buf("utf-16be"), 1,
                                        oc::wire::lower(LineEnding::Crlf), &st);
   ASSERT_EQ(st.code, 0);
   Bytes b = oc::wire::lift_bytes<Bytes>(r.data, static_cast<size_t>(r.len));
@@ -843,20 +841,13 @@ TEST(TypedEntries, DecodeAndEncodeThroughTheTable) {
   EXPECT_EQ(b, B({0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n', 0, 'b'}));
 
   // A refusal travels as an encoded CodeError with status 1.
-  r = olmaris_code_fn_func_encode_text(str_buf("x"), str_buf("replacement"), 0,
+  r = olmaris_code_fn_func_encode_text(buf("x"), buf("replacement"), 0,
                                        oc::wire::lower(LineEnding::Lf), &st);
   EXPECT_EQ(st.code, 1);
   olmaris_code_buffer_free(st.error_buf, &st);
 }
 
 // ---------------------------------------------------------------- JSON methods
-
-std::string call(const char *method, const std::string &args) {
-  char *r = oc_call(method, args.c_str());
-  std::string s = r ? r : "";
-  oc_free(r);
-  return s;
-}
 
 TEST_F(Files, JsonMethods) {
   EXPECT_EQ(call("supported_encodings", "{}").substr(0, 24), "{\"ok\":[\"UTF-8\",\"UTF-16LE");

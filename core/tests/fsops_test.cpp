@@ -14,10 +14,13 @@
 
 #include "../include/olmaris_code.h"
 #include "json.h"
+#include "support.h"
 #include "table.h"
 #include "wire.h"
 
 namespace {
+
+using oc_test::call;
 
 namespace fs = std::filesystem;
 
@@ -386,13 +389,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.label); });
 
 // ---- the two entry points
-
-std::string call(const char *method, const std::string &args) {
-  char *p = oc_call(method, args.c_str());
-  std::string out(p);
-  oc_free(p);
-  return out;
-}
 
 std::string json_str(const std::string &s) { return oc::json::write(oc::json::Value{s}); }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../include/olmaris_code.h"
+#include "support.h"
 
 namespace {
+
+using oc_test::call;
 
 using Strings = std::vector<std::string>;
 
@@ -106,13 +109,6 @@ TEST(FuzzyFilter, ABlankQueryKeepsTheGivenOrder) {
 }
 
 // ---- the JSON methods
-
-std::string call(const char *method, const char *args) {
-  char *p = oc_call(method, args);
-  std::string out(p);
-  oc_free(p);
-  return out;
-}
 
 struct CallCase {
   const char *method, *args, *reply;

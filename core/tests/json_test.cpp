@@ -43,29 +43,30 @@ TEST_P(ParseErrors, ReportPosition) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseErrors,
-    testing::Values(ParseErrorCase{"", "EOF while parsing a value at line 1 column 0"},
-                    ParseErrorCase{"   ", "EOF while parsing a value at line 1 column 3"},
-                    ParseErrorCase{"1 2", "trailing characters at line 1 column 3"},
-                    ParseErrorCase{"{}\n{}", "trailing characters at line 2 column 1"},
-                    ParseErrorCase{"x", "expected value at line 1 column 1"},
-                    ParseErrorCase{"[1,]", "trailing comma at line 1 column 4"},
-                    ParseErrorCase{"[1 2]", "expected `,` or `]` at line 1 column 4"},
-                    ParseErrorCase{"{\"a\" 1}", "expected `:` at line 1 column 6"},
-                    ParseErrorCase{"{1:2}", "key must be a string at line 1 column 2"},
-                    ParseErrorCase{"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
-                    ParseErrorCase{"\"ab", "EOF while parsing a string at line 1 column 3"},
-                    ParseErrorCase{"\"a\tb\"",
-                                   "control character (\\u0000-\\u001F) found while parsing a "
-                                   "string at line 1 column 3"},
-                    ParseErrorCase{"\"\\q\"", "invalid escape at line 1 column 3"},
-                    ParseErrorCase{"01", "invalid number at line 1 column 2"},
-                    ParseErrorCase{"1e999", "number out of range at line 1 column 5"},
-                    ParseErrorCase{"tru", "EOF while parsing a value at line 1 column 3"},
-                    ParseErrorCase{"\"\\ud800\"", "unexpected end of hex escape at line 1 column 8"},
-                    ParseErrorCase{"\"\\ud800x", "unexpected end of hex escape at line 1 column 8"},
-                    ParseErrorCase{"\"\\ud800\\x", "unexpected end of hex escape at line 1 column 9"},
-                    ParseErrorCase{"\"\\ud800", "EOF while parsing a string at line 1 column 7"},
-                    ParseErrorCase{"trux", "expected ident at line 1 column 4"}));
+    testing::Values(
+        ParseErrorCase{"", "EOF while parsing a value at line 1 column 0"},
+        ParseErrorCase{"   ", "EOF while parsing a value at line 1 column 3"},
+        ParseErrorCase{"1 2", "trailing characters at line 1 column 3"},
+        ParseErrorCase{"{}\n{}", "trailing characters at line 2 column 1"},
+        ParseErrorCase{"x", "expected value at line 1 column 1"},
+        ParseErrorCase{"[1,]", "trailing comma at line 1 column 4"},
+        ParseErrorCase{"[1 2]", "expected `,` or `]` at line 1 column 4"},
+        ParseErrorCase{"{\"a\" 1}", "expected `:` at line 1 column 6"},
+        ParseErrorCase{"{1:2}", "key must be a string at line 1 column 2"},
+        ParseErrorCase{"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+        ParseErrorCase{"\"ab", "EOF while parsing a string at line 1 column 3"},
+        ParseErrorCase{"\"a\tb\"",
+                       "control character (\\u0000-\\u001F) found while parsing a "
+                       "string at line 1 column 3"},
+        ParseErrorCase{"\"\\q\"", "invalid escape at line 1 column 3"},
+        ParseErrorCase{"01", "invalid number at line 1 column 2"},
+        ParseErrorCase{"1e999", "number out of range at line 1 column 5"},
+        ParseErrorCase{"tru", "EOF while parsing a value at line 1 column 3"},
+        ParseErrorCase{"\"\\ud800\"", "unexpected end of hex escape at line 1 column 8"},
+        ParseErrorCase{"\"\\ud800x", "unexpected end of hex escape at line 1 column 8"},
+        ParseErrorCase{"\"\\ud800\\x", "unexpected end of hex escape at line 1 column 9"},
+        ParseErrorCase{"\"\\ud800", "EOF while parsing a string at line 1 column 7"},
+        ParseErrorCase{"trux", "expected ident at line 1 column 4"}));
 
 TEST(Parse, NestingLimit) {
   std::string ok(127, '['), bad(128, '[');

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "support.h"
 #include "util.h"
 
 namespace {
+
+using oc_test::call;
+
+using oc_test::buf;
+using oc_test::take;
 
 using Strings = std::vector<std::string>;
 
@@ -258,19 +264,6 @@ TEST(MarkdownConcurrency, ParallelRendersAgree) {
   for (int w : wrong) EXPECT_EQ(w, 0);
 }
 
-CoreBuffer buf(std::string_view s) {
-  CallStatus st{};
-  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
-  return olmaris_code_buffer_from_bytes(v, &st);
-}
-
-std::string take(CoreBuffer b) {
-  std::string s(reinterpret_cast<const char *>(b.data), static_cast<size_t>(b.len));
-  CallStatus st{};
-  olmaris_code_buffer_free(b, &st);
-  return s;
-}
-
 TEST(MarkdownEntries, FlagAndScaleCrossTheTable) {
   CallStatus st{};
   std::string page =
@@ -283,13 +276,6 @@ TEST(MarkdownEntries, FlagAndScaleCrossTheTable) {
   take(olmaris_code_fn_func_markdown_preview_page(buf("x"), 2, buf("red"), &st));
   EXPECT_EQ(st.code, 2);
   take(st.error_buf);
-}
-
-std::string call(const char *method, const char *args) {
-  char *out = oc_call(method, args);
-  std::string s = out;
-  oc_free(out);
-  return s;
 }
 
 TEST(MarkdownMethods, ArgumentsAndDefaults) {

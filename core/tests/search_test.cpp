@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "olmaris_code.h"
+#include "support.h"
 #include "wire.h"
 
 namespace {
+
+using oc_test::buf;
+using oc_test::lift;
 
 using oc::SearchMode;
 using oc::SearchOptions;
@@ -237,34 +241,20 @@ TEST(ExpandReplacement, ExpandsAgainstFirstMatchOnly) {
   EXPECT_EQ(none.value(), "\\1 $1\\n");
 }
 
-CoreBuffer bytes(std::string_view s) {
-  CallStatus st{};
-  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
-  return olmaris_code_buffer_from_bytes(v, &st);
-}
-
-template <class T>
-T lift_and_free(CoreBuffer b) {
-  T v = oc::wire::lift_bytes<T>(b.data, static_cast<size_t>(b.len));
-  CallStatus st{};
-  olmaris_code_buffer_free(b, &st);
-  return v;
-}
-
 TEST(SearchEntries, ResultsAndErrorsCrossTheTable) {
   CallStatus st{};
-  auto r = lift_and_free<oc::ReplaceResult>(olmaris_code_fn_func_replace_all(
-      bytes("a b a"), oc::wire::lower(opts("a")), bytes("x"),
+  auto r = lift<oc::ReplaceResult>(olmaris_code_fn_func_replace_all(
+      buf("a b a"), oc::wire::lower(opts("a")), buf("x"),
       oc::wire::lower(std::optional<TextRange>(TextRange{1, 5})), &st));
   EXPECT_EQ(st.code, 0);
   EXPECT_EQ(r.text, "a b x");
   EXPECT_EQ(r.count, 1u);
 
   st = {};
-  CoreBuffer out = olmaris_code_fn_func_find_all(bytes("a"), oc::wire::lower(opts("")), &st);
+  CoreBuffer out = olmaris_code_fn_func_find_all(buf("a"), oc::wire::lower(opts("")), &st);
   EXPECT_EQ(st.code, 1);
   EXPECT_EQ(out.len, 0u);
-  EXPECT_EQ(lift_and_free<oc::CodeError>(st.error_buf), oc::invalid("empty pattern"));
+  EXPECT_EQ(lift<oc::CodeError>(st.error_buf), oc::invalid("empty pattern"));
 }
 
 TEST(SearchMethods, AnswerThroughJson) {

@@ -6,29 +6,20 @@
 #include <cstring>
 
 #include "records.h"
+#include "support.h"
 
 namespace {
+
+using oc_test::buf;
+using oc_test::take;
 
 using oc::abi::Enc;
 using oc::abi::Flag;
 using oc::abi::Str;
 
-CoreBuffer buf(std::string_view s) {
-  CallStatus st{};
-  ByteView v{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())};
-  return olmaris_code_buffer_from_bytes(v, &st);
-}
-
 template <class T>
 CoreBuffer encoded(const T &v) {
   return oc::wire::lower(v);
-}
-
-std::string take(CoreBuffer b) {
-  std::string s(reinterpret_cast<const char *>(b.data), static_cast<size_t>(b.len));
-  CallStatus st{};
-  olmaris_code_buffer_free(b, &st);
-  return s;
 }
 
 int calls = 0;

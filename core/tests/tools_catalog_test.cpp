@@ -7,11 +7,15 @@
 #include <string>
 
 #include "../include/olmaris_code.h"
+#include "support.h"
 #include "tools.h"
 #include "util.h"
 #include "wire.h"
 
 namespace {
+
+using oc_test::buf;
+using oc_test::take;
 
 bool is_nfc(const std::string &s) {
   UErrorCode status = U_ZERO_ERROR;
@@ -137,28 +141,14 @@ TEST(ToolMethods, CatalogueAsJson) {
       0u);
 }
 
-CoreBuffer buffer(const std::string &s) {
-  CallStatus st{0, {0, 0, nullptr}};
-  return olmaris_code_buffer_from_bytes(
-      ByteView{static_cast<int32_t>(s.size()), reinterpret_cast<const uint8_t *>(s.data())}, &st);
-}
-
-std::string take(CoreBuffer b) {
-  std::string s(reinterpret_cast<const char *>(b.data), static_cast<size_t>(b.len));
-  CallStatus st{0, {0, 0, nullptr}};
-  olmaris_code_buffer_free(b, &st);
-  return s;
-}
-
 TEST(ToolEntries, RunTextToolReturnsTextOrCodeError) {
   CallStatus st{0, {0, 0, nullptr}};
-  std::string out =
-      take(olmaris_code_fn_func_run_text_tool(buffer("sort_asc"), buffer("b\na\n"), &st));
+  std::string out = take(olmaris_code_fn_func_run_text_tool(buf("sort_asc"), buf("b\na\n"), &st));
   EXPECT_EQ(st.code, 0);
   EXPECT_EQ(out, "a\nb\n");
 
   st = CallStatus{0, {0, 0, nullptr}};
-  CoreBuffer none = olmaris_code_fn_func_run_text_tool(buffer("hex_decode"), buffer("abc"), &st);
+  CoreBuffer none = olmaris_code_fn_func_run_text_tool(buf("hex_decode"), buf("abc"), &st);
   EXPECT_EQ(none.len, 0u);
   ASSERT_EQ(st.code, 1);
   std::string err = take(st.error_buf);
@@ -172,7 +162,7 @@ TEST(ToolEntries, RunTextToolReturnsTextOrCodeError) {
 
 TEST(ToolEntries, RecordsTravelEncoded) {
   CallStatus st{0, {0, 0, nullptr}};
-  std::string bytes = take(olmaris_code_fn_func_summarize_numbers(buffer("1,5"), &st));
+  std::string bytes = take(olmaris_code_fn_func_summarize_numbers(buf("1,5"), &st));
   ASSERT_EQ(st.code, 0);
   auto s = oc::wire::lift_bytes<oc::NumberSummary>(reinterpret_cast<const uint8_t *>(bytes.data()),
                                                    bytes.size());
