@@ -249,7 +249,7 @@ class Document {
       out += html;
       cmark_get_default_mem_allocator()->free(html);
     }
-    return out;
+    return mend_utf8(std::move(out));
   }
 
  private:
@@ -353,7 +353,15 @@ class Document {
       }
     }
     cmark_iter_free(it);
-    return text;
+    return mend_utf8(std::move(text));
+  }
+
+  // cmark-gfm cuts the text of an unmatched footnote reference whose brackets
+  // span lines at a length measured across the two lines, which can end
+  // inside a character; a text that is not UTF-8 must not leave the core.
+  static std::string mend_utf8(std::string s) {
+    if (is_valid_utf8(s)) return s;
+    return utf8_lossy(s);
   }
 
   // The parser counts a lone CR as a line break too; the outline counts only

@@ -141,6 +141,20 @@ TEST(MarkdownHtml, EmptyText) {
   EXPECT_TRUE(oc::markdown_preview_page("", false, "#E5A50A").ends_with("<body></body></html>"));
 }
 
+// The parser measures an unmatched footnote reference whose brackets span
+// two lines across both and can cut its text inside a character (found by
+// fuzzing); heading texts, anchors and the fragment stay UTF-8 all the same.
+TEST(MarkdownHtml, FootnoteBracketsOverALineBreakStayUtf8) {
+  const std::string paragraph("[^1!\0\n#-/-|-]", 13);
+  EXPECT_TRUE(oc::is_valid_utf8(oc::markdown_to_html(paragraph)));
+  EXPECT_TRUE(oc::is_valid_utf8(oc::markdown_to_html("[^1!\xE2\x82\xAC\n#-/-|-]")));
+  auto outline = oc::markdown_outline(paragraph + "\n===");
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_TRUE(oc::is_valid_utf8(outline[0].text));
+  EXPECT_TRUE(oc::is_valid_utf8(outline[0].anchor));
+  EXPECT_TRUE(oc::is_valid_utf8(oc::markdown_to_html(paragraph + "\n===")));
+}
+
 TEST(MarkdownPage, DarkTemplate) {
   const std::string want =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
