@@ -76,7 +76,10 @@ std::optional<std::string> keep_refused(const std::string &path, std::string_vie
   constexpr int kAttempts = 100;
   for (int k = 0; k < kAttempts; ++k) {
     std::string name = path + ".refused";
-    if (k > 0) name += "-" + to_dec(static_cast<int64_t>(k));
+    if (k > 0) {
+      name += '-';
+      name += to_dec(static_cast<int64_t>(k));
+    }
     // O_EXCL: an earlier copy is never overwritten.
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the dynamic symbols of the core library against the expected list.
 
-Nothing outside the list may be exported (no C++ internals, no symbols of
-the libraries the core links), the fixed symbols must all be there, and every
-operation that is exported comes with its checksum and vice versa.
+The library exports exactly the listed symbols: the 44 operation entries with
+their 44 checksums, the 4 buffer operations, the contract version, and
+oc_call/oc_free. Nothing else may leak (no C++ internals, no symbols of the
+libraries the core links).
 """
 import subprocess
 import sys
@@ -30,12 +31,14 @@ def main():
     errors = []
     for s in sorted(exported - expected):
         errors.append(f"unexpected export: {s}")
-    for s in sorted(FIXED - exported):
+    for s in sorted((FIXED | expected) - exported):
         errors.append(f"missing export: {s}")
     fns = {s[len("olmaris_code_fn_func_"):] for s in exported if s.startswith("olmaris_code_fn_func_")}
     sums = {s[len("olmaris_code_checksum_"):] for s in exported if s.startswith("olmaris_code_checksum_")}
     for n in sorted(fns ^ sums):
         errors.append(f"operation {n} must export both its entry and its checksum")
+    if len(fns) != 44:
+        errors.append(f"{len(fns)} operations exported, 44 expected")
     for e in errors:
         print(e)
     print(f"{len(exported)} symbols exported, {len(fns)} operations")
