@@ -187,6 +187,24 @@ TEST(Engine, GAnchorOnlyAtTheAnchorPosition) {
   EXPECT_NE(at(run, text, "\\x00").find("constant.character.escape"), std::string::npos);
 }
 
+TEST(Engine, InjectionGrammarsGoWhereTheyAreMeant) {
+  auto scopes = [](std::string_view target) {
+    std::vector<std::string> out;
+    for (const auto *g : Registry::instance().injected_into(target)) out.push_back(g->scope_name());
+    return out;
+  };
+  EXPECT_EQ(scopes("text.html.markdown"),
+            (std::vector<std::string>{"markdown.nix.codeblock", "markdown.vue.codeblock",
+                                      "vue.directives", "vue.interpolations"}));
+  EXPECT_TRUE(scopes("source.python").empty());
+  // The Vue directive grammar marks the ".prop" shorthand inside a JSX tag.
+  std::string text = "```js\nx = <B .a >;\n```\n";
+  TokenRun run = tokenize("markdown", text);
+  ASSERT_TRUE(run.ok);
+  EXPECT_NE(at(run, text, ".a").find("meta.attribute.directive.vue"), std::string::npos)
+      << at(run, text, ".a");
+}
+
 TEST(Engine, MissingIncludeIsIgnored) {
   // Markdown fences name many languages; one without a grammar stays plain text.
   std::string text = "```nosuchlang\nabc\n```\nok\n";
