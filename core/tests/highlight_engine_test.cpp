@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A begin rule that includes itself: the inner bracket opens a frame too.
         ScopeCase{"python_nested_parentheses", "python", "x = ((1))\n", "(1", 0,
                   "punctuation.parenthesis.begin.python"},
+        // \z means the end of the text, which a line with its line feed never is.
+        ScopeCase{"perl_data_section_runs_to_the_end", "perl", "1;\n__END__\n\nsome text\n", "some",
+                  0, "comment.block.documentation.perl"},
         ScopeCase{"python_number", "python", "x = 42\n", "42", 0, "constant.numeric.dec.python"},
         ScopeCase{"python_triple_string_spans_lines", "python", "s = '''one\ntwo'''\nx = 1\n",
                   "two", 0, "string.quoted.multi.python"},
