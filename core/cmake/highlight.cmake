@@ -42,6 +42,11 @@ foreach(table languages injections)
       message(FATAL_ERROR "core/data/${table}.tsv names the grammar '${stem}', "
         "which ${OC_HL_PACKAGE}/grammars does not hold")
     endif()
+    # CMake drops empty list elements in places, which would shift the
+    # columns against each other: "-" stands for "none" until the end.
+    if(inject STREQUAL "")
+      set(inject "-")
+    endif()
     list(APPEND oc_hl_stems "${stem}")
     list(APPEND oc_hl_scopes "${scope}")
     list(APPEND oc_hl_injects "${inject}")
@@ -57,8 +62,8 @@ set(i 0)
 # The two data files first, then one blob per grammar.
 set(oc_hl_files ${OC_HL_DATA}/languages.tsv ${OC_HL_DATA}/injections.tsv)
 set(oc_hl_names "languages.tsv" "injections.tsv")
-set(oc_hl_fscopes "" "")
-set(oc_hl_finjects "" "")
+set(oc_hl_fscopes "-" "-")
+set(oc_hl_finjects "-" "-")
 foreach(stem scope inject IN ZIP_LISTS oc_hl_stems oc_hl_scopes oc_hl_injects)
   list(APPEND oc_hl_files ${OC_HL_PACKAGE}/grammars/${stem}.json)
   list(APPEND oc_hl_names "${stem}")
@@ -67,6 +72,12 @@ foreach(stem scope inject IN ZIP_LISTS oc_hl_stems oc_hl_scopes oc_hl_injects)
   list(APPEND deps ${OC_HL_PACKAGE}/grammars/${stem}.json)
 endforeach()
 foreach(file name scope inject IN ZIP_LISTS oc_hl_files oc_hl_names oc_hl_fscopes oc_hl_finjects)
+  if(scope STREQUAL "-")
+    set(scope "")
+  endif()
+  if(inject STREQUAL "-")
+    set(inject "")
+  endif()
   string(APPEND asm
     "    \".balign 16\\n\"\n"
     "    \".globl oc_hl_blob_${i}\\n.hidden oc_hl_blob_${i}\\noc_hl_blob_${i}:\\n\"\n"

@@ -66,7 +66,30 @@ OnigRegex compile_pattern(std::string_view source) {
   return re;
 }
 
-Regex::Regex(std::string source) : source_(std::move(source)) {
+// Grammars are fed one line at a time, each with its line feed, so \z would
+// hold at the end of every line; as grammar authors mean it (the end of the
+// document) it never holds inside a line that ends in a line feed.
+static std::string rewrite_end_of_text(std::string src) {
+  std::string out;
+  bool changed = false;
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (src[i] == '\\' && i + 1 < src.size()) {
+      if (src[i + 1] == 'z') {
+        out += "$(?!\\n)(?<!\\n)";
+        changed = true;
+      } else {
+        out += src[i];
+        out += src[i + 1];
+      }
+      ++i;
+    } else {
+      out += src[i];
+    }
+  }
+  return changed ? out : src;
+}
+
+Regex::Regex(std::string source) : source_(rewrite_end_of_text(std::move(source))) {
   static std::atomic<uint32_t> next_id{0};
   id_ = next_id.fetch_add(1, std::memory_order_relaxed);
   scan_anchors(source_, has_a_, has_g_);

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A begin rule that includes itself: the inner bracket opens a frame too.
         ScopeCase{"python_nested_parentheses", "python", "x = ((1))\n", "(1", 0,
                   "punctuation.parenthesis.begin.python"},
+        // \z means the end of the text, which a line with its line feed never is.
+        ScopeCase{"perl_data_section_runs_to_the_end", "perl", "1;\n__END__\n\nsome text\n", "some",
+                  0, "comment.block.documentation.perl"},
         ScopeCase{"python_number", "python", "x = 42\n", "42", 0, "constant.numeric.dec.python"},
         ScopeCase{"python_triple_string_spans_lines", "python", "s = '''one\ntwo'''\nx = 1\n",
                   "two", 0, "string.quoted.multi.python"},
@@ -185,6 +188,24 @@ TEST(Engine, GAnchorOnlyAtTheAnchorPosition) {
   TokenRun run = tokenize("python", text);
   ASSERT_TRUE(run.ok);
   EXPECT_NE(at(run, text, "\\x00").find("constant.character.escape"), std::string::npos);
+}
+
+TEST(Engine, InjectionGrammarsGoWhereTheyAreMeant) {
+  auto scopes = [](std::string_view target) {
+    std::vector<std::string> out;
+    for (const auto *g : Registry::instance().injected_into(target)) out.push_back(g->scope_name());
+    return out;
+  };
+  EXPECT_EQ(scopes("text.html.markdown"),
+            (std::vector<std::string>{"markdown.nix.codeblock", "markdown.vue.codeblock",
+                                      "vue.directives", "vue.interpolations"}));
+  EXPECT_TRUE(scopes("source.python").empty());
+  // The Vue directive grammar marks the ".prop" shorthand inside a JSX tag.
+  std::string text = "```js\nx = <B .a >;\n```\n";
+  TokenRun run = tokenize("markdown", text);
+  ASSERT_TRUE(run.ok);
+  EXPECT_NE(at(run, text, ".a").find("meta.attribute.directive.vue"), std::string::npos)
+      << at(run, text, ".a");
 }
 
 TEST(Engine, MissingIncludeIsIgnored) {
