@@ -1,8 +1,12 @@
 // diff_texts on two large files with scattered edits and on two unrelated
 // files. bench/peers/diff.sh passes the files it also gives to git diff and
 // GNU diff through OC_BENCH_DIFF_DIR; without it the inputs are made here.
+// A third case, always made here, diffs two unrelated 200 KB single lines
+// (minified files), the costliest kind of changed row.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -62,5 +66,24 @@ void BM_DiffTexts(benchmark::State &state, const std::string &name) {
 }
 BENCHMARK_CAPTURE(BM_DiffTexts, scattered, std::string("scattered"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DiffTexts, unrelated, std::string("unrelated"))->Unit(benchmark::kMillisecond);
+
+// Code tokens run together up to `bytes`, as a minifier leaves them.
+std::string minified_line(uint32_t seed, size_t bytes) {
+  std::mt19937 rng(seed);
+  std::string line;
+  while (line.size() < bytes) {
+    std::string piece = code_line(rng);
+    piece.pop_back();
+    line += piece;
+  }
+  line.resize(bytes);
+  return line + "\n";
+}
+
+void BM_DiffLongLine(benchmark::State &state) {
+  const std::string left = minified_line(1, 200000), right = minified_line(2, 200000);
+  for (auto _ : state) benchmark::DoNotOptimize(oc::diff_texts(left, right));
+}
+BENCHMARK(BM_DiffLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,17 +30,23 @@ struct Scratch {
   std::vector<size_t> tails, prev;
   std::vector<uint8_t> gaps;
   Flags del, ins;
+  // Steps the minimal diff may still take in this run, and whether it ran
+  // out of them (see char_changes for why a run may be limited).
+  uint64_t budget = UINT64_MAX;
+  bool over_budget = false;
 };
 
 // Minimal edit script between two token ranges by Myers' O(ND) algorithm in
 // its linear-space form: find the middle of an optimal path from both ends,
 // split there and recurse. Marks the tokens that are not part of the common
-// subsequence in `del` (left) and `ins` (right).
+// subsequence in `del` (left) and `ins` (right). Each step along a diagonal
+// (a furthest path tried or extended by one token) is charged to the run's
+// budget; once it is spent the search stops, sets `over_budget` and leaves
+// the marks incomplete.
 class Myers {
  public:
-  Myers(const Ids &a, const Ids &b, Flags &del, Flags &ins, std::vector<ptrdiff_t> &vf,
-        std::vector<ptrdiff_t> &vb)
-      : a_(a), b_(b), del_(del), ins_(ins), vf_(vf), vb_(vb) {}
+  Myers(const Ids &a, const Ids &b, Flags &del, Flags &ins, Scratch &s)
+      : a_(a), b_(b), del_(del), ins_(ins), vf_(s.vf), vb_(s.vb), s_(s) {}
 
   void run(size_t a0, size_t a1, size_t b0, size_t b1) {
     while (a0 < a1 && b0 < b1 && a_[a0] == b_[b0]) ++a0, ++b0;
@@ -54,20 +60,28 @@ class Myers {
       return;
     }
     size_t x = 0, y = 0;
-    if (!split(a0, a1, b0, b1, x, y)) {
-      // Nothing in common at all.
-      for (size_t i = a0; i < a1; ++i) del_[i] = 1;
-      for (size_t j = b0; j < b1; ++j) ins_[j] = 1;
-      return;
+    switch (split(a0, a1, b0, b1, x, y)) {
+      case Split::OverBudget:
+        return;
+      case Split::Disjoint:
+        for (size_t i = a0; i < a1; ++i) del_[i] = 1;
+        for (size_t j = b0; j < b1; ++j) ins_[j] = 1;
+        return;
+      case Split::Found:
+        run(a0, a0 + x, b0, b0 + y);
+        if (s_.over_budget) return;
+        run(a0 + x, a1, b0 + y, b1);
+        return;
     }
-    run(a0, a0 + x, b0, b0 + y);
-    run(a0 + x, a1, b0 + y, b1);
   }
 
  private:
+  enum class Split { Found, Disjoint, OverBudget };
+
   // Finds a point (x, y), relative to (a0, b0), that lies on an optimal path
-  // and splits the edit distance roughly in half.
-  bool split(size_t a0, size_t a1, size_t b0, size_t b1, size_t &sx, size_t &sy) {
+  // and splits the edit distance roughly in half; Disjoint when the ranges
+  // have nothing in common at all.
+  Split split(size_t a0, size_t a1, size_t b0, size_t b1, size_t &sx, size_t &sy) {
     const ptrdiff_t n = static_cast<ptrdiff_t>(a1 - a0);
     const ptrdiff_t m = static_cast<ptrdiff_t>(b1 - b0);
     const ptrdiff_t max_d = (n + m + 1) / 2;
@@ -91,12 +105,29 @@ class Myers {
     auto at = [&](std::vector<ptrdiff_t> &v, ptrdiff_t k) -> ptrdiff_t & {
       return v[static_cast<size_t>(off + k)];
     };
+    // Steps taken in this search, paid from the budget when it ends.
+    uint64_t steps = 0;
+    const uint64_t budget = s_.budget;
+    auto found = [&](ptrdiff_t x, ptrdiff_t y) {
+      sx = static_cast<size_t>(x);
+      sy = static_cast<size_t>(y);
+      s_.budget -= steps;
+      return Split::Found;
+    };
+    auto over = [&] {
+      s_.budget = 0;
+      s_.over_budget = true;
+      return Split::OverBudget;
+    };
     for (ptrdiff_t d = 0; d < max_d; ++d) {
       for (ptrdiff_t k = -d + f_lo; k <= d - f_hi; k += 2) {
         ptrdiff_t x = (k == -d || (k != d && at(vf_, k - 1) < at(vf_, k + 1))) ? at(vf_, k + 1)
                                                                                : at(vf_, k - 1) + 1;
         ptrdiff_t y = x - k;
+        const ptrdiff_t x0 = x;
         while (x < n && y < m && A[x] == B[y]) ++x, ++y;
+        steps += static_cast<uint64_t>(x - x0) + 1;
+        if (steps >= budget) return over();
         at(vf_, k) = x;
         if (x > n) {
           f_hi += 2;
@@ -104,18 +135,18 @@ class Myers {
           f_lo += 2;
         } else if (odd) {
           ptrdiff_t kb = delta - k;
-          if (kb >= -max_d - 1 && kb <= max_d + 1 && at(vb_, kb) != -1 && x >= n - at(vb_, kb)) {
-            sx = static_cast<size_t>(x);
-            sy = static_cast<size_t>(y);
-            return true;
-          }
+          if (kb >= -max_d - 1 && kb <= max_d + 1 && at(vb_, kb) != -1 && x >= n - at(vb_, kb))
+            return found(x, y);
         }
       }
       for (ptrdiff_t k = -d + b_lo; k <= d - b_hi; k += 2) {
         ptrdiff_t x = (k == -d || (k != d && at(vb_, k - 1) < at(vb_, k + 1))) ? at(vb_, k + 1)
                                                                                : at(vb_, k - 1) + 1;
         ptrdiff_t y = x - k;
+        const ptrdiff_t x0 = x;
         while (x < n && y < m && A[n - x - 1] == B[m - y - 1]) ++x, ++y;
+        steps += static_cast<uint64_t>(x - x0) + 1;
+        if (steps >= budget) return over();
         at(vb_, k) = x;
         if (x > n) {
           b_hi += 2;
@@ -125,16 +156,13 @@ class Myers {
           ptrdiff_t kf = delta - k;
           if (kf >= -max_d - 1 && kf <= max_d + 1 && at(vf_, kf) != -1) {
             ptrdiff_t fx = at(vf_, kf);
-            if (fx >= n - x) {
-              sx = static_cast<size_t>(fx);
-              sy = static_cast<size_t>(fx - kf);
-              return true;
-            }
+            if (fx >= n - x) return found(fx, fx - kf);
           }
         }
       }
     }
-    return false;
+    s_.budget -= steps;
+    return Split::Disjoint;
   }
 
   const Ids &a_;
@@ -142,6 +170,7 @@ class Myers {
   Flags &del_;
   Flags &ins_;
   std::vector<ptrdiff_t> &vf_, &vb_;
+  Scratch &s_;
 };
 
 // Runs the minimal diff over one stretch. A token that never occurs on the
@@ -175,7 +204,7 @@ class Gaps {
         ins_[j] = 1;
     }
     if (ka.size() == a1 - a0 && kb.size() == b1 - b0) {
-      Myers(a_, b_, del_, ins_, s_.vf, s_.vb).run(a0, a1, b0, b1);
+      Myers(a_, b_, del_, ins_, s_).run(a0, a1, b0, b1);
       return;
     }
     auto &sa = s_.sa, &sb = s_.sb;
@@ -186,7 +215,7 @@ class Gaps {
     for (size_t k = 0; k < kb.size(); ++k) sb[k] = b_[kb[k]];
     sd.assign(sa.size(), 0);
     si.assign(sb.size(), 0);
-    Myers(sa, sb, sd, si, s_.vf, s_.vb).run(0, sa.size(), 0, sb.size());
+    Myers(sa, sb, sd, si, s_).run(0, sa.size(), 0, sb.size());
     for (size_t k = 0; k < ka.size(); ++k) del_[ka[k]] = sd[k];
     for (size_t k = 0; k < kb.size(); ++k) ins_[kb[k]] = si[k];
   }
@@ -318,17 +347,27 @@ std::vector<Op> run_diff(const Ids &a, const Ids &b, uint32_t alphabet, bool pat
     if (patience) {
       size_t pa = lo, pb = lo;
       for (auto [i, j] : anchors(a, b, lo, a_hi, b_hi, alphabet, s)) {
+        if (s.over_budget) break;
         gaps.run(pa, i, pb, j);
         pa = i + 1;
         pb = j + 1;
       }
-      gaps.run(pa, a_hi, pb, b_hi);
+      if (!s.over_budget) gaps.run(pa, a_hi, pb, b_hi);
     } else {
       gaps.run(lo, a_hi, lo, b_hi);
     }
   }
-  compact(a, del, gaps_with_changes(ins, s.gaps));
-  compact(b, ins, gaps_with_changes(del, s.gaps));
+  if (s.over_budget) {
+    // No alignment within the budget: all between the common ends changed,
+    // which is sound (those ends are equal) if not minimal.
+    std::fill(del.begin() + static_cast<ptrdiff_t>(lo), del.begin() + static_cast<ptrdiff_t>(a_hi),
+              1);
+    std::fill(ins.begin() + static_cast<ptrdiff_t>(lo), ins.begin() + static_cast<ptrdiff_t>(b_hi),
+              1);
+  } else {
+    compact(a, del, gaps_with_changes(ins, s.gaps));
+    compact(b, ins, gaps_with_changes(del, s.gaps));
+  }
 
   std::vector<Op> ops;
   size_t i = 0, j = 0;
@@ -446,6 +485,17 @@ Chars chars_of(std::string_view s) {
   return out;
 }
 
+// Steps of the minimal diff one changed row may take. Its cost grows with
+// the line length times the number of differing characters, and no time
+// limit stops it, so two long unrelated lines (minified files, a megabyte a
+// line) would hold the compare view for minutes. Past this budget the row
+// falls back to its common ends equal and everything between them changed.
+// Two lines of up to 4,000 characters need at most about 27 million steps
+// however much they differ, and long lines with scattered edits far fewer,
+// so those keep their exact ranges; a step costs a few nanoseconds, so the
+// costliest row stays at a few tenths of a second.
+constexpr uint64_t kRowBudget = 30'000'000;
+
 void char_changes(DiffRow &row, diff_detail::Scratch &scratch) {
   Chars l = chars_of(row.left);
   Chars r = chars_of(row.right);
@@ -466,6 +516,8 @@ void char_changes(DiffRow &row, diff_detail::Scratch &scratch) {
       }
     }
   }
+  scratch.budget = kRowBudget;
+  scratch.over_budget = false;
   auto ops = diff_detail::run_diff(l.ids, r.ids, next, true, scratch);
   for (const Op &op : ops) {
     if (op.kind == OpKind::Equal) continue;

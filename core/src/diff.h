@@ -2,7 +2,9 @@
 // of each changed row. The alignment is a patience diff: tokens unique on
 // both sides anchor it, the stretches between anchors get a minimal
 // (linear-space Myers) diff, change runs are slid together and a deletion
-// next to an insertion becomes one replacement.
+// next to an insertion becomes one replacement. A changed row whose
+// character diff would cost too much (long unrelated lines) gets its common
+// ends as equal and everything between them as one changed range.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,116 @@ TEST(Diff, LargeScatteredEdits) {
   EXPECT_EQ(res.deletions, 50u);
   expect_consistent(res, 5000, 5000);
 }
+
+// Random text from a small vocabulary of code tokens run together, as a
+// minifier leaves it: every character is common to both sides, so nothing
+// cheap tells two such lines apart.
+std::string minified(uint32_t seed, size_t bytes) {
+  static const char *words[] = {"if(", "return ", "value", "index",  "count", ")", "{",
+                                "}",   "=",       "+",     "result", "item",  ";", "0"};
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < bytes) s += words[rng() % 14];
+  s.resize(bytes);
+  return s;
+}
+
+// Two long unrelated lines are too costly to align character by character:
+// the row keeps its common ends equal and marks all between as changed.
+TEST(Diff, LongUnrelatedLinesFallBackToCommonEnds) {
+  // "é" takes two bytes but one UTF-16 unit, so the ranges must be in units.
+  const std::string head = "var x=\xC3\xA9;", tail = "};";
+  const std::string left = head + minified(1, 200000) + tail;
+  const std::string right = head + minified(2, 199000) + tail;
+  size_t pre = 0, suf = 0;
+  while (left[pre] == right[pre]) ++pre;
+  while (left[left.size() - 1 - suf] == right[right.size() - 1 - suf]) ++suf;
+  ASSERT_GE(pre, head.size());
+  ASSERT_GE(suf, tail.size());
+
+  DiffResult r = oc::diff_texts("a\n" + left + "\nz\n", "a\n" + right + "\nz\n");
+  ASSERT_EQ(shape(r).size(), 3u);
+  EXPECT_EQ(r.rows[0].kind, DiffKind::Equal);
+  EXPECT_EQ(r.rows[2].kind, DiffKind::Equal);
+  ASSERT_EQ(r.rows[1].kind, DiffKind::Changed);
+  auto units = [](size_t bytes) { return static_cast<uint32_t>(bytes - 1); };
+  EXPECT_EQ(r.rows[1].left_changes,
+            (std::vector<TextRange>{{units(pre), units(left.size() - suf)}}));
+  EXPECT_EQ(r.rows[1].right_changes,
+            (std::vector<TextRange>{{units(pre), units(right.size() - suf)}}));
+  expect_consistent(r, 3, 3);
+}
+
+// Rows of ordinary size keep exactly the ranges of the unbounded character
+// diff, however much they differ; so do long lines with scattered edits.
+struct ExactCase {
+  const char *name;
+  std::vector<uint32_t> left, right;  // code points, each one UTF-16 unit
+};
+
+void PrintTo(const ExactCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<uint32_t> random_chars(uint32_t seed, size_t n, uint32_t first, uint32_t count) {
+  std::mt19937 rng(seed);
+  std::vector<uint32_t> out(n);
+  for (auto &c : out) c = first + rng() % count;
+  return out;
+}
+
+std::string utf8(const std::vector<uint32_t> &cps) {
+  std::string s;
+  for (uint32_t c : cps) {
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+ExactCase scattered_edits() {
+  std::string text = minified(3, 200000);
+  std::vector<uint32_t> left(text.begin(), text.end()), right = left;
+  for (size_t i = 1000; i < right.size(); i += 2000) right[i] = right[i] == 'e' ? 'o' : 'e';
+  return {"long_line_scattered_edits", left, right};
+}
+
+class DiffExactRows : public testing::TestWithParam<ExactCase> {};
+TEST_P(DiffExactRows, MatchUnboundedDiff) {
+  const auto &c = GetParam();
+  DiffResult r = oc::diff_texts(utf8(c.left), utf8(c.right));
+  ASSERT_EQ(r.rows.size(), 1u);
+  ASSERT_EQ(r.rows[0].kind, DiffKind::Changed);
+
+  // Relabelling the characters changes no alignment, so their code points
+  // serve as token ids.
+  std::vector<TextRange> left, right;
+  for (const Op &op : oc::diff_detail::diff_tokens(c.left, c.right, 0x10000, true)) {
+    if (op.kind == OpKind::Equal) continue;
+    if (op.left_len)
+      oc::diff_detail::push(left, static_cast<uint32_t>(op.left_start),
+                            static_cast<uint32_t>(op.left_len));
+    if (op.right_len)
+      oc::diff_detail::push(right, static_cast<uint32_t>(op.right_start),
+                            static_cast<uint32_t>(op.right_len));
+  }
+  ASSERT_GT(left.size(), 1u);
+  EXPECT_EQ(r.rows[0].left_changes, left);
+  EXPECT_EQ(r.rows[0].right_changes, right);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, DiffExactRows,
+                         testing::Values(ExactCase{"unrelated_ascii", random_chars(1, 4000, 32, 95),
+                                                   random_chars(2, 4000, 32, 95)},
+                                         // A few hundred distinct letters make about the costliest
+                                         // pair of lines of this length.
+                                         ExactCase{"unrelated_cjk",
+                                                   random_chars(3, 4000, 0x4E00, 500),
+                                                   random_chars(4, 4000, 0x4E00, 500)},
+                                         scattered_edits()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Diff, JsonMethod) {
   EXPECT_EQ(call("diff_texts", R"({"left":"a\nb","right":"a\nc"})"),
