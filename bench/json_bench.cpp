@@ -14,7 +14,7 @@ std::string big_document(int tabs) {
   s.root_folder = "/home/user/project";
   for (int i = 0; i < tabs; ++i) {
     oc::SessionTab t;
-    t.path = "/home/user/project/src/file_" + std::to_string(i) + ".cpp";
+    t.path = "/home/user/project/src/file_" + oc::to_dec(i) + ".cpp";
     t.title = "file.cpp";
     t.unsaved_text = std::string(2000, 'x') + "\n\t\"quoted\" é";
     t.encoding = "UTF-8";

@@ -283,8 +283,8 @@ TEST(Diff, PushMergesTouchingRanges) {
 TEST(Diff, LargeScatteredEdits) {
   std::string l, r;
   for (int k = 0; k < 5000; ++k) {
-    l += "line " + std::to_string(k) + "\n";
-    r += (k % 100 == 50 ? "edited " : "line ") + std::to_string(k) + "\n";
+    l += "line " + oc::to_dec(k) + "\n";
+    r += (k % 100 == 50 ? "edited " : "line ") + oc::to_dec(k) + "\n";
   }
   DiffResult res = oc::diff_texts(l, r);
   EXPECT_EQ(res.change_starts.size(), 50u);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools.h"
+#include "util.h"
 
 namespace {
 
@@ -50,9 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonTools, RepeatedNamesInLargeObjects) {
   std::string in = "{", expect = "{";
   for (int k = 0; k < 40; ++k) {
-    std::string m = "\"k" + std::to_string(k) + "\":" + std::to_string(k);
-    in += m + ",";
-    expect += (k ? "," : "") + (k == 3 ? std::string("\"k3\":\"last\"") : m);
+    std::string m = "\"k";
+    m += oc::to_dec(k);
+    m += "\":";
+    m += oc::to_dec(k);
+    in += m;
+    in += ',';
+    if (k) expect += ',';
+    expect += k == 3 ? std::string("\"k3\":\"last\"") : m;
   }
   in += "\"k3\":\"mid\",\"k3\":\"last\"}";
   expect += "}";
