@@ -114,7 +114,6 @@ void append_lower(std::string &out, UChar32 c) {
   }
 }
 
-
 // ---- heading attribute blocks
 
 struct Attributes {

@@ -30,7 +30,6 @@ char32_t next_char(std::string_view s, size_t &i) {
   return c;
 }
 
-
 size_t char_count(std::string_view s) {
   size_t n = 0;
   for (char ch : s)
