@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolCase{"hex_decode", "48 69", "Hi"}, ToolCase{"hex_decode", "4869", "Hi"},
                     ToolCase{"hex_decode", "48:69", "Hi"}, ToolCase{"hex_decode", "C3A9", "é"}));
 
-// The Part's failure list, with the decoders' exact messages.
+// Every failure the decoders report, with their exact messages.
 class EncodeFailures : public testing::TestWithParam<ToolCase> {};
 TEST_P(EncodeFailures, Message) {
   auto r = oc::run_text_tool(GetParam().id, GetParam().in);
