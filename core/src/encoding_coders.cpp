@@ -141,6 +141,24 @@ class ByteSink {
 inline bool is_ascii(uint8_t b) { return b < 0x80; }
 inline bool in(uint32_t v, uint32_t lo, uint32_t hi) { return v >= lo && v <= hi; }
 
+// The fast path every coder starts its step with: a run of ASCII at p[i]
+// passes through unchanged. Moves i past the run; false when the input ends
+// there.
+inline bool pass_ascii(const uint8_t *p, size_t n, size_t &i, Utf8Sink &out) {
+  if (p[i] >= 0x80) return true;
+  size_t a = ascii_prefix(p + i, n - i);
+  out.ascii(p + i, a);
+  i += a;
+  return i < n;
+}
+inline bool pass_ascii(const uint8_t *s, size_t n, size_t &i, ByteSink &out) {
+  if (s[i] >= 0x80) return true;
+  size_t a = ascii_prefix(s + i, n - i);
+  out.run(s + i, a);
+  i += a;
+  return i < n;
+}
+
 // ---- UTF-8 input of the encoders
 
 // Next scalar value of possibly invalid UTF-8 at s[i]; an invalid sequence
@@ -201,12 +219,7 @@ void decode_single_byte(Id id, const uint8_t *p, size_t n, Utf8Sink &out, bool &
   const uint32_t *table = kSingleByteUtf8[id];
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint32_t v = table[p[i] - 0x80];
     if (v)
       out.packed(v);
@@ -225,12 +238,7 @@ inline uint8_t single_byte_of(Id id, char32_t c) {
 bool encode_single_byte(Id id, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     uint8_t b = single_byte_of(id, c);
     if (!b) return false;
@@ -332,12 +340,7 @@ uint32_t gb18030_ranges_pointer(char32_t c) {
 void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint8_t b = p[i];
     if (b == 0x80) {
       out.cp(0x20AC);
@@ -405,12 +408,7 @@ void decode_gb18030(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     if (c == 0xE5E5) return false;
     if (gbk && c == 0x20AC) {
@@ -445,12 +443,7 @@ bool encode_gb18030(bool gbk, const uint8_t *s, size_t n, ByteSink &out) {
 void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint8_t b = p[i];
     if (!in(b, 0x81, 0xFE)) {
       out.error(errors);
@@ -501,12 +494,7 @@ void decode_big5(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     uint32_t pointer = reverse(kBig5Rev_page_of, c);
     if (pointer == kNone) return false;
@@ -522,12 +510,7 @@ bool encode_big5(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint8_t b = p[i];
     if (b != 0x8E && b != 0x8F && !in(b, 0xA1, 0xFE)) {
       out.error(errors);
@@ -575,12 +558,7 @@ void decode_euc_jp(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_jp(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     if (c == 0xA5) {
       out.b1(0x5C);
@@ -771,12 +749,7 @@ bool encode_iso_2022_jp(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint8_t b = p[i];
     if (b == 0x80) {
       out.byte(0xC2), out.byte(0x80);
@@ -820,12 +793,7 @@ void decode_shift_jis(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     if (c == 0x80) {
       out.b1(0x80);
@@ -858,12 +826,7 @@ bool encode_shift_jis(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     uint8_t b = p[i];
     if (!in(b, 0x81, 0xFE)) {
       out.error(errors);
@@ -893,12 +856,7 @@ void decode_euc_kr(const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
 bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
   size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
-      size_t a = ascii_prefix(s + i, n - i);
-      out.run(s + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(s, n, i, out)) break;
     char32_t c = next_cp(s, n, i);
     uint32_t pointer = reverse(kEucKrRev_page_of, c);
     if (pointer == kNone) return false;
@@ -912,12 +870,7 @@ bool encode_euc_kr(const uint8_t *s, size_t n, ByteSink &out) {
 void decode_user_defined(const uint8_t *p, size_t n, Utf8Sink &out) {
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      size_t a = ascii_prefix(p + i, n - i);
-      out.ascii(p + i, a);
-      i += a;
-      if (i >= n) break;
-    }
+    if (!pass_ascii(p, n, i, out)) break;
     out.cp(0xF780 + p[i] - 0x80);
     ++i;
   }

@@ -238,29 +238,37 @@ TEST_F(FsOps, CreateFileInAMissingFolderFails) {
   expect_io(oc::create_file(at("none/new.txt")), kMissing);
 }
 
+constexpr int kRaceThreads = 8, kRaceRounds = 40;
+
+// Runs op(t) on kRaceThreads threads released at once; expects exactly one
+// success and "already exists" for every other thread.
+template <class Op>
+void expect_one_winner(Op op) {
+  std::atomic<int> wins{0}, exists{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kRaceThreads; ++t)
+    threads.emplace_back([&, t] {
+      while (!go) {
+      }
+      oc::Status s = op(t);
+      if (s.ok())
+        ++wins;
+      else if (s.error() == oc::invalid("already exists"))
+        ++exists;
+    });
+  go = true;
+  for (auto &t : threads) t.join();
+  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(exists, kRaceThreads - 1);
+}
+
 // Only one of many racing creators may win; the others must not empty the
 // file the winner made.
 TEST_F(FsOps, CreateFileRacesHaveOneWinner) {
-  constexpr int kThreads = 8, kRounds = 40;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kRaceRounds; ++round) {
     const std::string path = at("race" + oc::to_dec(round));
-    std::atomic<int> wins{0}, exists{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([&] {
-        while (!go) {
-        }
-        oc::Status s = oc::create_file(path);
-        if (s.ok())
-          ++wins;
-        else if (s.error() == oc::invalid("already exists"))
-          ++exists;
-      });
-    go = true;
-    for (auto &t : threads) t.join();
-    EXPECT_EQ(wins, 1);
-    EXPECT_EQ(exists, kThreads - 1);
+    expect_one_winner([&](int) { return oc::create_file(path); });
   }
 }
 
@@ -333,31 +341,14 @@ TEST_F(FsOps, RenameFailuresOfTheSystemAreIo) {
 
 // Racing renames onto one name: one wins, the rest keep their files.
 TEST_F(FsOps, RenameRacesLoseNoFile) {
-  constexpr int kThreads = 8, kRounds = 40;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kRaceRounds; ++round) {
     const std::string target = at("target" + oc::to_dec(round));
-    for (int t = 0; t < kThreads; ++t) write("src" + oc::to_dec(t), oc::to_dec(t));
-    std::atomic<int> wins{0}, exists{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([&, t] {
-        while (!go) {
-        }
-        oc::Status s = oc::rename_path(at("src" + oc::to_dec(t)), target);
-        if (s.ok())
-          ++wins;
-        else if (s.error() == oc::invalid("already exists"))
-          ++exists;
-      });
-    go = true;
-    for (auto &t : threads) t.join();
-    EXPECT_EQ(wins, 1);
-    EXPECT_EQ(exists, kThreads - 1);
+    for (int t = 0; t < kRaceThreads; ++t) write("src" + oc::to_dec(t), oc::to_dec(t));
+    expect_one_winner([&](int t) { return oc::rename_path(at("src" + oc::to_dec(t)), target); });
     int remaining = 0;
-    for (int t = 0; t < kThreads; ++t) remaining += fs::exists(at("src" + oc::to_dec(t)));
-    EXPECT_EQ(remaining, kThreads - 1);
-    for (int t = 0; t < kThreads; ++t) fs::remove(at("src" + oc::to_dec(t)));
+    for (int t = 0; t < kRaceThreads; ++t) remaining += fs::exists(at("src" + oc::to_dec(t)));
+    EXPECT_EQ(remaining, kRaceThreads - 1);
+    for (int t = 0; t < kRaceThreads; ++t) fs::remove(at("src" + oc::to_dec(t)));
   }
 }
 
