@@ -9,11 +9,8 @@
 #include <string>
 
 #include "core_client.h"
-#include "lib.h"
-#include "oc_client_ops.h"
-#if OC_CLIENT_HAS_text_stats
 #include "fsops.h"
-#endif
+#include "lib.h"
 
 namespace {
 
@@ -53,7 +50,6 @@ void BM_CoreVersionRatio(benchmark::State &state) {
 }
 BENCHMARK(BM_CoreVersionRatio);
 
-#if OC_CLIENT_HAS_text_stats
 std::string megabyte() {
   std::string line = "The quick brown fox jumps over the lazy d\xC3\xB2g, 42 times.\n";
   std::string s;
@@ -81,6 +77,5 @@ void BM_TextStats1MBRatio(benchmark::State &state) {
       state, [&] { return oc::text_stats(text); }, [&] { return oc::client::textStats(text); }, 1);
 }
 BENCHMARK(BM_TextStats1MBRatio)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "checksum.h"
 #include "client_call.h"
-#include "oc_client_ops.h"
 
 namespace oc::client {
 
@@ -19,7 +18,11 @@ struct ChecksumEntry {
 #define OC_CLIENT_CHECKSUM_ENTRY(name) \
   ChecksumEntry{#name, &olmaris_code_checksum_##name, ::oc::abi::checksum(::oc::abi::sig::name)},
 // Module order, as signatures.def lists the operations.
-constexpr ChecksumEntry kChecksums[] = {OC_CLIENT_OPS(OC_CLIENT_CHECKSUM_ENTRY)};
+#define OC_SIGNATURE(name, text) OC_CLIENT_CHECKSUM_ENTRY(name)
+constexpr ChecksumEntry kChecksums[] = {
+#include "signatures.def"
+};
+#undef OC_SIGNATURE
 #undef OC_CLIENT_CHECKSUM_ENTRY
 
 enum class CheckState { compatible, contractDiffers, checksumDiffers };

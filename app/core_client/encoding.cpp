@@ -1,58 +1,44 @@
 // The encoding module's operations.
 #include "client_call.h"
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace oc::client {
 
-#if OC_CLIENT_HAS_decode_bytes
 DecodedText decodeBytes(std::span<const uint8_t> bytes) {
   return detail::call<DecodedText, detail::kStops>(
       olmaris_code_fn_func_decode_bytes, [&] { return std::tuple{detail::encoded_bytes(bytes)}; });
 }
-#endif
 
-#if OC_CLIENT_HAS_decode_bytes_as
 DecodedText decodeBytesAs(std::span<const uint8_t> bytes, std::string_view encoding) {
   return detail::call<DecodedText, detail::kThrows>(olmaris_code_fn_func_decode_bytes_as, [&] {
     return std::tuple{detail::encoded_bytes(bytes), detail::text(encoding)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_detect_encoding
 std::string detectEncoding(std::span<const uint8_t> bytes) {
   return detail::call<detail::TextResult, detail::kStops>(
       olmaris_code_fn_func_detect_encoding,
       [&] { return std::tuple{detail::encoded_bytes(bytes)}; });
 }
-#endif
 
-#if OC_CLIENT_HAS_encode_text
 Bytes encodeText(std::string_view text, std::string_view encoding, bool bom, LineEnding eol) {
   return detail::call<Bytes, detail::kThrows>(olmaris_code_fn_func_encode_text, [&] {
     return std::tuple{detail::text(text), detail::text(encoding), detail::flag(bom),
                       detail::encoded(eol)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_open_text_file
 DecodedText openTextFile(std::string_view path) {
   return detail::call<DecodedText, detail::kThrows>(olmaris_code_fn_func_open_text_file,
                                                     [&] { return std::tuple{detail::text(path)}; });
 }
-#endif
 
-#if OC_CLIENT_HAS_open_text_file_as
 DecodedText openTextFileAs(std::string_view path, std::string_view encoding) {
   return detail::call<DecodedText, detail::kThrows>(olmaris_code_fn_func_open_text_file_as, [&] {
     return std::tuple{detail::text(path), detail::text(encoding)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_save_text_file
 void saveTextFile(std::string_view path, std::string_view text, std::string_view encoding, bool bom,
                   LineEnding eol) {
   detail::call<void, detail::kThrows>(olmaris_code_fn_func_save_text_file, [&] {
@@ -60,13 +46,10 @@ void saveTextFile(std::string_view path, std::string_view text, std::string_view
                       detail::flag(bom), detail::encoded(eol)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_supported_encodings
 std::vector<std::string> supportedEncodings() {
   return detail::call<std::vector<std::string>, detail::kStops>(
       olmaris_code_fn_func_supported_encodings, [] { return std::tuple<>{}; });
 }
-#endif
 
 }  // namespace oc::client

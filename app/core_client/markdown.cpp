@@ -1,27 +1,21 @@
 // The markdown module's operations.
 #include "client_call.h"
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace oc::client {
 
-#if OC_CLIENT_HAS_markdown_outline
 std::vector<MdHeading> markdownOutline(std::string_view markdown) {
   return detail::call<std::vector<MdHeading>, detail::kStops>(
       olmaris_code_fn_func_markdown_outline, [&] { return std::tuple{detail::text(markdown)}; });
 }
-#endif
 
-#if OC_CLIENT_HAS_markdown_preview_page
 std::string markdownPreviewPage(std::string_view markdown, bool dark, std::string_view accent) {
   return detail::call<detail::TextResult, detail::kStops>(
       olmaris_code_fn_func_markdown_preview_page, [&] {
         return std::tuple{detail::text(markdown), detail::flag(dark), detail::text(accent)};
       });
 }
-#endif
 
-#if OC_CLIENT_HAS_markdown_reader_page
 std::string markdownReaderPage(std::string_view markdown, bool dark, std::string_view accent,
                                float fontScale) {
   return detail::call<detail::TextResult, detail::kStops>(
@@ -30,13 +24,10 @@ std::string markdownReaderPage(std::string_view markdown, bool dark, std::string
                           detail::f32(fontScale)};
       });
 }
-#endif
 
-#if OC_CLIENT_HAS_markdown_to_html
 std::string markdownToHtml(std::string_view markdown) {
   return detail::call<detail::TextResult, detail::kStops>(
       olmaris_code_fn_func_markdown_to_html, [&] { return std::tuple{detail::text(markdown)}; });
 }
-#endif
 
 }  // namespace oc::client

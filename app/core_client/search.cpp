@@ -1,11 +1,9 @@
 // The search module's operations.
 #include "client_call.h"
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace oc::client {
 
-#if OC_CLIENT_HAS_expand_replacement
 std::string expandReplacement(std::string_view matched, const SearchOptions &options,
                               std::string_view replacement) {
   return detail::call<detail::TextResult,
@@ -13,17 +11,13 @@ std::string expandReplacement(std::string_view matched, const SearchOptions &opt
     return std::tuple{detail::text(matched), detail::encoded(options), detail::text(replacement)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_find_all
 std::vector<TextRange> findAll(std::string_view text, const SearchOptions &options) {
   return detail::call<std::vector<TextRange>, detail::kThrows>(olmaris_code_fn_func_find_all, [&] {
     return std::tuple{detail::text(text), detail::encoded(options)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_replace_all
 ReplaceResult replaceAll(std::string_view text, const SearchOptions &options,
                          std::string_view replacement, const std::optional<TextRange> &within) {
   return detail::call<ReplaceResult, detail::kThrows>(olmaris_code_fn_func_replace_all, [&] {
@@ -31,9 +25,7 @@ ReplaceResult replaceAll(std::string_view text, const SearchOptions &options,
                       detail::encoded(within)};
   });
 }
-#endif
 
-#if OC_CLIENT_HAS_replace_in_folder
 FolderReplaceReport replaceInFolder(std::string_view root, const SearchOptions &options,
                                     std::string_view replacement, const FolderFilter &filter) {
   return detail::call<FolderReplaceReport, detail::kThrows>(
@@ -42,15 +34,12 @@ FolderReplaceReport replaceInFolder(std::string_view root, const SearchOptions &
                           detail::encoded(filter)};
       });
 }
-#endif
 
-#if OC_CLIENT_HAS_search_folder
 FolderSearchReport searchFolder(std::string_view root, const SearchOptions &options,
                                 const FolderFilter &filter) {
   return detail::call<FolderSearchReport, detail::kThrows>(olmaris_code_fn_func_search_folder, [&] {
     return std::tuple{detail::text(root), detail::encoded(options), detail::encoded(filter)};
   });
 }
-#endif
 
 }  // namespace oc::client

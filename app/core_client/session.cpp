@@ -1,23 +1,18 @@
 // The session module's operations.
 #include "client_call.h"
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace oc::client {
 
-#if OC_CLIENT_HAS_load_session
 Session loadSession(std::string_view path) {
   return detail::call<Session, detail::kStops>(olmaris_code_fn_func_load_session,
                                                [&] { return std::tuple{detail::text(path)}; });
 }
-#endif
 
-#if OC_CLIENT_HAS_save_session
 void saveSession(std::string_view path, const Session &session) {
   detail::call<void, detail::kThrows>(olmaris_code_fn_func_save_session, [&] {
     return std::tuple{detail::text(path), detail::encoded(session)};
   });
 }
-#endif
 
 }  // namespace oc::client

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace {
 
@@ -13,7 +12,9 @@ TEST(Checksums, FaceAndCoreAgree) {
   EXPECT_EQ(olmaris_code_contract_version(), oc::abi::kContractVersion);
 #define OC_EXPECT_SAME(name) \
   EXPECT_EQ(olmaris_code_checksum_##name(), oc::abi::checksum(oc::abi::sig::name)) << #name;
-  OC_CLIENT_OPS(OC_EXPECT_SAME)
+#define OC_SIGNATURE(name, text) OC_EXPECT_SAME(name)
+#include "signatures.def"
+#undef OC_SIGNATURE
 #undef OC_EXPECT_SAME
 }
 

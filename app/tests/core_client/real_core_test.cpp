@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core_client.h"
-#include "oc_client_ops.h"
 
 namespace {
 
@@ -59,8 +58,6 @@ CodeError code_error_of(F &&f) {
 
 // ---- fsops
 
-#if OC_CLIENT_HAS_create_file && OC_CLIENT_HAS_list_dir && OC_CLIENT_HAS_rename_path && \
-    OC_CLIENT_HAS_create_folder
 TEST_F(TempDir, FilesAndFolders) {
   createFile(path("b.txt"));
   CodeError again = code_error_of([&] { createFile(path("b.txt")); });
@@ -82,35 +79,27 @@ TEST_F(TempDir, FilesAndFolders) {
   EXPECT_EQ(missing.kind(), CodeError::Case::Io);
   EXPECT_EQ(missing.msg(), "No such file or directory (os error 2)");
 }
-#endif
 
-#if OC_CLIENT_HAS_text_stats
 TEST(RealCore, TextStats) {
   EXPECT_EQ(textStats("a b\nc"), (TextStats{2, 3, 5}));
   EXPECT_EQ(textStats(""), (TextStats{1, 0, 0}));
 }
-#endif
 
-#if OC_CLIENT_HAS_fuzzy_filter
 TEST(RealCore, FuzzyFilter) {
   std::vector<std::string> items = {"src/main.rs", "README.md", "Makefile"};
   EXPECT_EQ(fuzzyFilter(items, "", 2), (std::vector<std::string>{"src/main.rs", "README.md"}));
   EXPECT_EQ(fuzzyFilter(items, "readme", 10), std::vector<std::string>{"README.md"});
   EXPECT_TRUE(fuzzyFilter({}, "x", 10).empty());
 }
-#endif
 
 // ---- tools
 
-#if OC_CLIENT_HAS_strip_accents && OC_CLIENT_HAS_accent_insensitive_contains
 TEST(RealCore, AccentFolding) {
   EXPECT_EQ(stripAccents("Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t \xC4\x91"), "Tieng Viet d");
   EXPECT_TRUE(accentInsensitiveContains("Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t", "viet"));
   EXPECT_FALSE(accentInsensitiveContains("abc", "x"));
 }
-#endif
 
-#if OC_CLIENT_HAS_text_tools && OC_CLIENT_HAS_run_text_tool
 TEST(RealCore, TextTools) {
   std::vector<ToolInfo> tools = textTools();
   EXPECT_EQ(tools.size(), 49u);
@@ -118,29 +107,23 @@ TEST(RealCore, TextTools) {
   EXPECT_EQ(e.kind(), CodeError::Case::Invalid);
   EXPECT_EQ(e.msg(), "unknown tool no_such_tool");
 }
-#endif
 
-#if OC_CLIENT_HAS_validate_json
 TEST(RealCore, ValidateJson) {
   EXPECT_EQ(validateJson("{}"), (JsonCheck{true, 0, 0, ""}));
   JsonCheck bad = validateJson("{");
   EXPECT_FALSE(bad.ok);
   EXPECT_FALSE(bad.message.empty());
 }
-#endif
 
-#if OC_CLIENT_HAS_summarize_numbers
 TEST(RealCore, SummarizeNumbers) {
   NumberSummary n = summarizeNumbers("1 and 2 and 3");
   EXPECT_EQ(n.count, 3u);
   EXPECT_EQ(n.sum, 6.0);
   EXPECT_EQ(n.average, 2.0);
 }
-#endif
 
 // ---- encoding
 
-#if OC_CLIENT_HAS_save_text_file && OC_CLIENT_HAS_open_text_file && OC_CLIENT_HAS_open_text_file_as
 TEST_F(TempDir, SaveAndOpenTextFiles) {
   saveTextFile(path("f.txt"), "a\nb\n", "UTF-16LE", true, LineEnding::Crlf);
   DecodedText d = openTextFile(path("f.txt"));
@@ -151,10 +134,7 @@ TEST_F(TempDir, SaveAndOpenTextFiles) {
   EXPECT_EQ(code_error_of([&] { openTextFileAs(path("w.txt"), "no-such"); }).kind(),
             CodeError::Case::Invalid);
 }
-#endif
 
-#if OC_CLIENT_HAS_encode_text && OC_CLIENT_HAS_decode_bytes && OC_CLIENT_HAS_decode_bytes_as && \
-    OC_CLIENT_HAS_detect_encoding && OC_CLIENT_HAS_supported_encodings
 TEST(RealCore, EncodeAndDecodeBytes) {
   Bytes b = encodeText("a\n", "UTF-16LE", true, LineEnding::Crlf);
   EXPECT_EQ(b, (Bytes{0xFF, 0xFE, 'a', 0, '\r', 0, '\n', 0}));
@@ -165,11 +145,9 @@ TEST(RealCore, EncodeAndDecodeBytes) {
   EXPECT_EQ(code_error_of([] { encodeText("a", "no-such", false, LineEnding::Lf); }).kind(),
             CodeError::Case::Invalid);
 }
-#endif
 
 // ---- search
 
-#if OC_CLIENT_HAS_find_all && OC_CLIENT_HAS_replace_all && OC_CLIENT_HAS_expand_replacement
 TEST(RealCore, FindAndReplace) {
   SearchOptions plain{"a", SearchMode::Normal, true, false, false};
   EXPECT_EQ(findAll("a b a", plain), (std::vector<TextRange>{{0, 1}, {4, 5}}));
@@ -181,9 +159,7 @@ TEST(RealCore, FindAndReplace) {
   SearchOptions regex{"(b)", SearchMode::Regex, true, false, false};
   EXPECT_EQ(expandReplacement("b", regex, "[$1]"), "[b]");
 }
-#endif
 
-#if OC_CLIENT_HAS_search_folder && OC_CLIENT_HAS_replace_in_folder
 TEST_F(TempDir, SearchAndReplaceInFolder) {
   write("a.txt", "one two\none\n");
   SearchOptions one{"one", SearchMode::Normal, true, false, false};
@@ -196,11 +172,9 @@ TEST_F(TempDir, SearchAndReplaceInFolder) {
   EXPECT_EQ(rr.files_changed, 1u);
   EXPECT_EQ(rr.replacements, 2u);
 }
-#endif
 
 // ---- session
 
-#if OC_CLIENT_HAS_save_session && OC_CLIENT_HAS_load_session
 TEST_F(TempDir, SessionRoundTrip) {
   Session s{
       dir_.string(),
@@ -212,11 +186,9 @@ TEST_F(TempDir, SessionRoundTrip) {
   EXPECT_EQ(loadSession(path("session.json")), s);
   EXPECT_EQ(loadSession(path("none.json")), Session{});
 }
-#endif
 
 // ---- csvx, diff, markdown, highlight, compare
 
-#if OC_CLIENT_HAS_detect_csv_delimiter && OC_CLIENT_HAS_parse_csv
 TEST(RealCore, Csv) {
   EXPECT_EQ(detectCsvDelimiter("a;b\nc;d\n"), ";");
   CsvTable t = parseCsv("a,b\nc,d\n", ",", 100);
@@ -224,9 +196,7 @@ TEST(RealCore, Csv) {
   EXPECT_EQ(t.row_lines, (std::vector<uint32_t>{1, 2}));
   EXPECT_FALSE(t.truncated);
 }
-#endif
 
-#if OC_CLIENT_HAS_diff_texts
 TEST(RealCore, DiffTexts) {
   DiffResult same = diffTexts("a\nb\n", "a\nb\n");
   EXPECT_EQ(same.insertions, 0u);
@@ -236,9 +206,7 @@ TEST(RealCore, DiffTexts) {
   EXPECT_EQ(d.insertions, 1u);
   EXPECT_EQ(d.deletions, 0u);
 }
-#endif
 
-#if OC_CLIENT_HAS_markdown_outline && OC_CLIENT_HAS_markdown_to_html
 TEST(RealCore, Markdown) {
   std::vector<MdHeading> h = markdownOutline("# Title\n\ntext\n\n## Sub\n");
   ASSERT_EQ(h.size(), 2u);
@@ -247,17 +215,13 @@ TEST(RealCore, Markdown) {
   EXPECT_EQ(h[1].line, 5u);
   EXPECT_NE(markdownToHtml("*x*").find("<em>x</em>"), std::string::npos);
 }
-#endif
 
-#if OC_CLIENT_HAS_language_for_path && OC_CLIENT_HAS_highlight
 TEST(RealCore, Languages) {
   EXPECT_EQ(languageForPath("/notes/readme.md"), "Markdown");
   EXPECT_EQ(languageForPath("/data/t.csv"), "CSV");
   EXPECT_TRUE(highlight("", "Plain Text").empty());
 }
-#endif
 
-#if OC_CLIENT_HAS_diff_files && OC_CLIENT_HAS_compare_folders
 TEST_F(TempDir, CompareFilesAndFolders) {
   fs::create_directories(dir_ / "l");
   fs::create_directories(dir_ / "r");
@@ -273,9 +237,7 @@ TEST_F(TempDir, CompareFilesAndFolders) {
   EXPECT_EQ(code_error_of([&] { diffFiles(path("none"), path("r/a.txt")); }).kind(),
             CodeError::Case::Io);
 }
-#endif
 
-#if OC_CLIENT_HAS_list_files
 TEST_F(TempDir, ListFiles) {
   for (const char *d : {"src", "build", "Build", "node_modules", ".hidden"})
     fs::create_directories(dir_ / d);
@@ -287,18 +249,14 @@ TEST_F(TempDir, ListFiles) {
   EXPECT_EQ(listFiles(dir_.string(), 1).size(), 1u);
   EXPECT_TRUE(listFiles(path("none"), 100).empty());
 }
-#endif
 
-#if OC_CLIENT_HAS_language_names && OC_CLIENT_HAS_language_for_first_line
 TEST(RealCore, LanguageNames) {
   std::vector<std::string> names = languageNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "CSV"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Markdown"), 1);
   EXPECT_EQ(languageForFirstLine("an ordinary line of prose"), "");
 }
-#endif
 
-#if OC_CLIENT_HAS_csv_column_spans && OC_CLIENT_HAS_convert_csv
 TEST(RealCore, CsvSpansAndConversion) {
   EXPECT_EQ(csvColumnSpans("a,\xF0\x9F\x98\x80", ","),
             (std::vector<ColumnSpan>{{0, 1, 0}, {2, 4, 1}}));
@@ -306,12 +264,9 @@ TEST(RealCore, CsvSpansAndConversion) {
   EXPECT_EQ(code_error_of([] { convertCsv("a,b", ",", "nope"); }),
             CodeError::Invalid("unknown target nope"));
 }
-#endif
 
-#if OC_CLIENT_HAS_markdown_preview_page && OC_CLIENT_HAS_markdown_reader_page
 TEST(RealCore, MarkdownPages) {
   EXPECT_NE(markdownPreviewPage("# T", true, "#e6a50a").find("T"), std::string::npos);
   EXPECT_NE(markdownReaderPage("# T", false, "#e6a50a", 1.25f).find("T"), std::string::npos);
 }
-#endif
 }  // namespace
