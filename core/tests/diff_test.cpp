@@ -1,4 +1,4 @@
-#include "diff.h"
+#include "diff/diff.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "olmaris_code.h"
 #include "support.h"
-#include "wire.h"
+#include "frame/wire.h"
 
 namespace {
 

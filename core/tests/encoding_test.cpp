@@ -1,4 +1,4 @@
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
 #include "support.h"
-#include "util.h"
-#include "wire.h"
+#include "frame/util.h"
+#include "frame/wire.h"
 
 namespace fs = std::filesystem;
 
