@@ -890,7 +890,68 @@ bool encode_user_defined(const uint8_t *s, size_t n, ByteSink &out) {
   return true;
 }
 
-bool is_single_byte(Id id) { return id >= IBM866 && id <= X_MAC_CYRILLIC; }
+// Which coder serves each encoding. An encoding without one would decode to
+// nothing and save an empty file, so a new id fails the build instead.
+enum class Coder : uint8_t {
+  Utf8,
+  SingleByte,
+  Gb18030,
+  Big5,
+  EucJp,
+  Iso2022Jp,
+  ShiftJis,
+  EucKr,
+  Replacement,
+  Utf16,
+  UserDefined
+};
+
+constexpr Coder coder_of(Id id) {
+  if (id >= IBM866 && id <= X_MAC_CYRILLIC) return Coder::SingleByte;
+  switch (id) {
+    case UTF_8:
+      return Coder::Utf8;
+    case GBK:
+    case GB18030:
+      return Coder::Gb18030;
+    case BIG5:
+      return Coder::Big5;
+    case EUC_JP:
+      return Coder::EucJp;
+    case ISO_2022_JP:
+      return Coder::Iso2022Jp;
+    case SHIFT_JIS:
+      return Coder::ShiftJis;
+    case EUC_KR:
+      return Coder::EucKr;
+    case REPLACEMENT:
+      return Coder::Replacement;
+    case UTF_16BE:
+    case UTF_16LE:
+      return Coder::Utf16;
+    case X_USER_DEFINED:
+      return Coder::UserDefined;
+    default:
+      break;
+  }
+  // Never a constant expression: the check below stops the build here.
+  throw Panic("no coder for encoding " + std::string(kNames[id]));
+}
+
+constexpr bool every_encoding_has_a_coder() {
+  for (int k = 0; k < kCount; ++k) (void)coder_of(static_cast<Id>(k));
+  return true;
+}
+static_assert(every_encoding_has_a_coder());
+
+// Ids reach the coders only from the encoding table; a value outside it is a
+// fault of the caller, never a silent empty result.
+Coder checked_coder(Id id) {
+  if (static_cast<int>(id) >= kCount) throw Panic("encoding id out of range");
+  return coder_of(id);
+}
+
+bool is_single_byte(Id id) { return checked_coder(id) == Coder::SingleByte; }
 
 }  // namespace
 
@@ -1014,39 +1075,39 @@ void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &er
   }
   out.reserve(out.size() + n + n / 2);
   Utf8Sink sink(out);
-  switch (id) {
-    case GBK:
-    case GB18030:
+  switch (checked_coder(id)) {
+    case Coder::Gb18030:
       decode_gb18030(p, n, sink, errors);
-      break;
-    case BIG5:
+      return;
+    case Coder::Big5:
       decode_big5(p, n, sink, errors);
-      break;
-    case EUC_JP:
+      return;
+    case Coder::EucJp:
       decode_euc_jp(p, n, sink, errors);
-      break;
-    case ISO_2022_JP:
+      return;
+    case Coder::Iso2022Jp:
       decode_iso_2022_jp(p, n, sink, errors);
-      break;
-    case SHIFT_JIS:
+      return;
+    case Coder::ShiftJis:
       decode_shift_jis(p, n, sink, errors);
-      break;
-    case EUC_KR:
+      return;
+    case Coder::EucKr:
       decode_euc_kr(p, n, sink, errors);
-      break;
-    case REPLACEMENT:
+      return;
+    case Coder::Replacement:
       if (n) sink.error(errors);
-      break;
-    case UTF_16BE:
-    case UTF_16LE:
+      return;
+    case Coder::Utf16:
       decode_utf16(id == UTF_16BE, p, n, sink, errors);
-      break;
-    case X_USER_DEFINED:
+      return;
+    case Coder::UserDefined:
       decode_user_defined(p, n, sink);
-      break;
-    default:
-      break;
+      return;
+    case Coder::Utf8:
+    case Coder::SingleByte:
+      break;  // served above
   }
+  throw Panic("decoder dispatch missed an encoding");
 }
 
 std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
@@ -1069,30 +1130,32 @@ bool encode(Id id, std::string_view text, Bytes &out) {
   }
   out.reserve(out.size() + n + n / 4);
   ByteSink sink(out);
-  if (is_single_byte(id)) return encode_single_byte(id, s, n, sink);
-  switch (id) {
-    case GBK:
-    case GB18030:
+  switch (checked_coder(id)) {
+    case Coder::SingleByte:
+      return encode_single_byte(id, s, n, sink);
+    case Coder::Gb18030:
       return encode_gb18030(id == GBK, s, n, sink);
-    case BIG5:
+    case Coder::Big5:
       return encode_big5(s, n, sink);
-    case EUC_JP:
+    case Coder::EucJp:
       return encode_euc_jp(s, n, sink);
-    case ISO_2022_JP:
+    case Coder::Iso2022Jp:
       return encode_iso_2022_jp(s, n, sink);
-    case SHIFT_JIS:
+    case Coder::ShiftJis:
       return encode_shift_jis(s, n, sink);
-    case EUC_KR:
+    case Coder::EucKr:
       return encode_euc_kr(s, n, sink);
-    case UTF_16BE:
-    case UTF_16LE:
+    case Coder::Utf16:
       encode_utf16(id == UTF_16BE, s, n, sink);
       return true;
-    case X_USER_DEFINED:
+    case Coder::UserDefined:
       return encode_user_defined(s, n, sink);
-    default:
-      return false;
+    case Coder::Replacement:
+      return false;  // no text has a representation in it
+    case Coder::Utf8:
+      break;  // served above
   }
+  throw Panic("encoder dispatch missed an encoding");
 }
 
 }  // namespace oc::coders
