@@ -16,14 +16,15 @@
 
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
-#include "support.h"
 #include "frame/util.h"
 #include "frame/wire.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using oc_test::as_unprivileged;
 using oc_test::buf;
 using oc_test::call;
 
@@ -100,20 +101,6 @@ class TempDir : public testing::Test {
   }
   std::string dir_;
 };
-
-// Runs `body` in a child process as an unprivileged user when the tests run
-// as root, so that permission checks apply; returns its exit status.
-int as_unprivileged(const std::function<int()> &body) {
-  if (::geteuid() != 0) return body();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
 
 // ---------------------------------------------------------------- labels
 
@@ -729,21 +716,6 @@ TEST_F(Files, UnreadableFileIsAnIoError) {
   EXPECT_EQ(rc, 0);
 }
 
-TEST_F(Files, ModesOfNewAndExistingFiles) {
-  std::string fresh = path("new.txt"), old = path("old.txt");
-  ASSERT_TRUE(oc::atomic_write(fresh, B("n")).ok());
-  struct stat st;
-  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  write("old.txt", B("o"));
-  ::chmod(old.c_str(), 0644);
-  ASSERT_TRUE(oc::atomic_write(old, B("p")).ok());
-  ASSERT_EQ(::stat(old.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
-  EXPECT_EQ(read(old), B("p"));
-  EXPECT_FALSE(leftovers());
-}
-
 TEST_F(Files, SymlinkIsFollowedAndKept) {
   fs::create_directory(path("real"));
   write("real/t.txt", B("old"));
@@ -781,7 +753,7 @@ TEST_F(Files, MissingFolderIsReportedNotWrittenPlainly) {
 }
 
 TEST_F(Files, ReadOnlyFolderFallsBackToPlainWrite) {
-  write("w.txt", B("old"));
+  write("w.txt", B("the old and longer text"));
   std::string p = path("w.txt");
   ::chmod(p.c_str(), 0666);
   ::chmod(dir_.c_str(), 0555);

@@ -1,5 +1,6 @@
 #include "frame/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+
+#include "frame/util.h"
 
 namespace oc::fileio {
 
@@ -33,6 +36,45 @@ Status Fd::close() {
 bool holds_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
 CodeError nul_error() { return CodeError::io("file name contained an unexpected NUL byte"); }
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// A component that holds U+FFFD may be the lossy text of a name that is not
+// UTF-8, or a name really spelled with U+FFFD: only the folder can tell.
+bool names_a_lossy_listing(const std::string &parent, std::string_view component) {
+  DIR *dir = ::opendir(parent.c_str());
+  if (!dir) return false;
+  bool lossy = false;
+  while (dirent *e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (!is_valid_utf8(name) && utf8_lossy(name) == component) {
+      lossy = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return lossy;
+}
+
+}  // namespace
+
+std::optional<CodeError> path_error(const std::string &path) {
+  if (holds_nul(path)) return nul_error();
+  if (path.find(kReplacement) == std::string::npos) return std::nullopt;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component(path.data() + start, end - start);
+    if (component.find(kReplacement) != std::string_view::npos &&
+        names_a_lossy_listing(start == 0 ? "." : path.substr(0, start), component))
+      return invalid(path + ": file name is not valid UTF-8");
+    start = end + 1;
+  }
+  return std::nullopt;
+}
 
 Result<Fd> open_regular(int dirfd, const std::string &name, const std::string &shown,
                         OpenFlags flags) {
@@ -128,7 +170,8 @@ Status make_folders(const std::string &path, unsigned mode) {
   if (cut != std::string::npos && cut > 0) {
     if (auto parent = make_folders(path.substr(0, cut), mode); !parent) return parent;
   }
-  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return io_error(errno);
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+    return io_error(errno);
   return {};
 }
 
