@@ -240,6 +240,46 @@ TEST(Decode, ErrorsAndBinaryAreIndependent) {
                                 6));
 }
 
+// Single-byte text is decoded eight ASCII bytes at a time and one store per
+// other byte: runs of every length and alignment, and a byte the code page
+// leaves unmapped (0xAA in windows-1253), come out as byte-by-byte decoding
+// gives them.
+TEST(Decode, SingleByteRunsOfEveryLengthAndAlignment) {
+  Bytes bytes;
+  std::string expected;  // in windows-1251
+  for (int run = 0; run <= 19; ++run) {
+    for (int k = 0; k < run; ++k) {
+      bytes.push_back(static_cast<uint8_t>('a' + k));
+      expected += static_cast<char>('a' + k);
+    }
+    bytes.push_back(0xC0);  // А
+    expected += "\xD0\x90";
+    bytes.push_back(0x88);  // €
+    expected += "\xE2\x82\xAC";
+    if (run % 5 == 0) {
+      bytes.push_back(0xAA);  // Є
+      expected += "\xD0\x84";
+    }
+  }
+  EXPECT_EQ(as(bytes, "windows-1251").text, expected);
+  for (const char *encoding : {"windows-1251", "windows-1253"}) {
+    for (size_t skip = 0; skip < 9; ++skip) {
+      Bytes tail(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+      std::string want;
+      bool errors = false;
+      for (uint8_t b : tail) {
+        DecodedText one = as(Bytes{b}, encoding);
+        want += one.text;
+        errors = errors || one.had_errors;
+      }
+      DecodedText d = as(tail, encoding);
+      EXPECT_EQ(d.text, want) << encoding << " " << skip;
+      EXPECT_EQ(d.had_errors, errors) << encoding << " " << skip;
+      EXPECT_EQ(errors, std::string(encoding) == "windows-1253") << encoding;
+    }
+  }
+}
+
 TEST(Decode, Latin1LabelDecodesAsWindows1252) {
   DecodedText d = as(B({0x80, 0xE9}), "ISO-8859-1");
   EXPECT_EQ(d.encoding, "windows-1252");
@@ -386,6 +426,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"日本語の文章を正しく判定できるかどうかを確かめるための文です。"
                    "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。",
                    "EUC-JP"}));
+
+// The detector learns from the lines that hold non-ASCII bytes, wherever
+// they are: a long ASCII start (a licence, generated code) hides nothing.
+TEST(Detect, LegacyLinesAfterALongAsciiStartAreFound) {
+  const std::string russian =
+      "Съешь же ещё этих мягких французских булок, да выпей чаю. Широкая электрификация "
+      "южных губерний даст мощный толчок подъёму сельского хозяйства.";
+  std::string lines, one_line;
+  while (lines.size() < (2u << 20)) lines += "int value_of_something = compute(42); // plain\n";
+  one_line = std::string(lines.size(), 'x');
+  for (int k = 0; k < 20; ++k) {
+    lines += russian + "\n";
+    one_line += " " + russian;
+  }
+  for (const std::string *text : {&lines, &one_line}) {
+    Bytes b = enc(*text, "windows-1251");
+    EXPECT_EQ(oc::detect_encoding(b), "windows-1251");
+    EXPECT_EQ(oc::decode_bytes(b).text, *text);
+  }
+}
 
 TEST(Detect, AnswersOutsideTheStandardFallBackToWindows1252) {
   for (auto [answer, name] : std::initializer_list<std::pair<const char *, const char *>>{

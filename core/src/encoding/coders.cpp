@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "frame/fileio.h"
 #include "frame/lib.h"
 #include "frame/util.h"
 
@@ -215,18 +216,50 @@ char32_t next_cp(const uint8_t *s, size_t n, size_t &i) {
 
 // ---- single-byte
 
-void decode_single_byte(Id id, const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
+// A single-byte decoder written straight into `out`: one pass sizes the text exactly
+// (legacy text in a non-Latin script doubles or triples in UTF-8, and
+// regrowing a large string costs more than a pass), one writes it, each
+// character as one four-byte store of its table entry.
+void decode_single_byte_into(Id id, const uint8_t *p, size_t n, std::string &out, bool &errors) {
+  constexpr uint32_t kReplacementEntry = 0x03BDBFEF;  // EF BF BD, length 3
   const uint32_t *table = kSingleByteUtf8[id];
+  uint8_t length[256];
+  for (int b = 0; b < 256; ++b) {
+    uint32_t v = b < 0x80 ? (1u << 24) : table[b - 0x80];
+    length[b] = static_cast<uint8_t>(v ? v >> 24 : 3);
+  }
+  size_t size = 0;
+  for (size_t i = 0; i < n; ++i) size += length[p[i]];
+  const size_t start = out.size();
+  // Three spare bytes take the tail of the last four-byte store.
+  out.reserve(start + size + 3);
+  fileio::advise_huge_pages(out.data() + start, size + 3);
+  out.resize(start + size + 3);
+  char *w = out.data() + start;
   size_t i = 0;
   while (i < n) {
-    if (!pass_ascii(p, n, i, out)) break;
+    if (p[i] < 0x80) {
+      uint64_t eight;
+      while (i + 8 <= n) {
+        std::memcpy(&eight, p + i, 8);
+        if (eight & 0x8080808080808080ULL) break;
+        std::memcpy(w, &eight, 8);
+        w += 8;
+        i += 8;
+      }
+      while (i < n && p[i] < 0x80) *w++ = static_cast<char>(p[i++]);
+      continue;
+    }
     uint32_t v = table[p[i] - 0x80];
-    if (v)
-      out.packed(v);
-    else
-      out.error(errors);
+    if (!v) {
+      v = kReplacementEntry;
+      errors = true;
+    }
+    std::memcpy(w, &v, 4);  // little-endian: the bytes come first
+    w += v >> 24;
     ++i;
   }
+  out.resize(start + size);
 }
 
 inline uint8_t single_byte_of(Id id, char32_t c) {
@@ -1060,17 +1093,7 @@ void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &er
     return;
   }
   if (is_single_byte(id)) {
-    // Sized exactly up front: legacy text in a non-Latin script doubles or
-    // triples in UTF-8, and regrowing a large string costs more than a pass.
-    const uint32_t *table = kSingleByteUtf8[id];
-    size_t size = 0;
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t v = p[i] < 0x80 ? (1u << 24) : table[p[i] - 0x80];
-      size += v ? v >> 24 : 3;
-    }
-    out.reserve(out.size() + size);
-    Utf8Sink sink(out);
-    decode_single_byte(id, p, n, sink, errors);
+    decode_single_byte_into(id, p, n, out, errors);
     return;
   }
   out.reserve(out.size() + n + n / 2);

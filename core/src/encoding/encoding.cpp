@@ -36,9 +36,12 @@ constexpr std::array<Encoding, encdata::kCount> kEncodings = make_encodings();
 
 EncodingRef ref(Id id) { return &kEncodings[id]; }
 
-// The detector is slow on legacy input (about 12 MB/s); a prefix of this
-// size decides as well as the whole file would.
-constexpr size_t kDetectPrefix = 1 << 20;
+// The detector is slow on legacy input (about 12 MB/s) and learns only from
+// bytes above ASCII: it reads the lines that hold such bytes, this many
+// bytes of them, which decide as well as the whole file would.
+constexpr size_t kDetectSample = 64 << 10;
+// Context kept around a non-ASCII byte on a very long line.
+constexpr size_t kLineContext = 256;
 constexpr size_t kUtf16Probe = 4096;
 constexpr size_t kBinaryProbe = 8192;
 
@@ -172,13 +175,35 @@ bool looks_vietnamese_1258(const uint8_t *p, size_t n) {
   return signs > 0 && marked > 0 && marked_ok * 10 >= marked * 9 && words_ok * 10 >= words * 8;
 }
 
+// The lines of the input that hold bytes above ASCII, whole up to
+// kLineContext around the first such byte, at most kDetectSample bytes.
+std::string detector_sample(const uint8_t *p, size_t n) {
+  std::string sample;
+  size_t i = 0;
+  while (i < n && sample.size() < kDetectSample) {
+    i += coders::ascii_prefix(p + i, n - i);
+    if (i >= n) break;
+    size_t from = i, to = i;
+    while (from > 0 && p[from - 1] != '\n' && i - from < kLineContext) --from;
+    const size_t room = kDetectSample - sample.size();
+    const uint8_t *nl = static_cast<const uint8_t *>(std::memchr(p + i, '\n', n - i));
+    to = nl ? static_cast<size_t>(nl - p) + 1 : n;
+    to = std::min(to, from + room);
+    sample.append(reinterpret_cast<const char *>(p + from), to - from);
+    i = to;
+  }
+  return sample;
+}
+
 EncodingRef charset_detector(const uint8_t *p, size_t n) {
-  size_t m = std::min(n, kDetectPrefix);
-  if (looks_vietnamese_1258(p, m)) return ref(encdata::WINDOWS_1258);
+  const std::string sample = detector_sample(p, n);
+  const auto *s = reinterpret_cast<const uint8_t *>(sample.data());
+  const size_t m = sample.size();
+  if (looks_vietnamese_1258(s, m)) return ref(encdata::WINDOWS_1258);
   uchardet_t u = uchardet_new();
   if (!u) return ref(encdata::WINDOWS_1252);
   std::string name;
-  if (uchardet_handle_data(u, reinterpret_cast<const char *>(p), m) == 0) {
+  if (uchardet_handle_data(u, sample.data(), m) == 0) {
     uchardet_data_end(u);
     const char *cs = uchardet_get_charset(u);
     if (cs) name = cs;

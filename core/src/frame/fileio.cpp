@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,14 @@ Result<Fd> open_regular(int dirfd, const std::string &name, const std::string &s
   return fd;
 }
 
+void advise_huge_pages(void *p, size_t n) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (n < 2 * kHuge) return;
+  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(kHuge - 1);
+  if (end > start) (void)::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap) {
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return io_error(errno);
@@ -101,7 +110,10 @@ Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap) {
   const uint64_t limit = size > 0 ? size : cap;
   Bytes data;
   try {
-    data.resize(static_cast<size_t>(std::min<uint64_t>(limit, size > 0 ? size : 16384)));
+    const size_t first = static_cast<size_t>(std::min<uint64_t>(limit, size > 0 ? size : 16384));
+    data.reserve(first);
+    advise_huge_pages(data.data(), first);
+    data.resize(first);
     size_t len = 0;
     while (len < limit) {
       if (len == data.size()) {

@@ -74,6 +74,11 @@ Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap);
 // open_regular + read_all for a plain path.
 Result<Bytes> read_regular_file(const std::string &path, uint64_t cap, OpenFlags flags = {});
 
+// Asks for huge pages behind a large buffer about to be filled: a whole
+// file's bytes or text would otherwise cost a page fault per 4 KiB, more
+// than the copying itself. A hint only; small buffers are left alone.
+void advise_huge_pages(void *p, size_t n);
+
 // Writes every byte, retrying short writes and EINTR.
 Status write_all(int fd, std::string_view bytes);
 
