@@ -1,6 +1,6 @@
 // load_session on any file content: it gives exactly the session that the
 // JSON reader makes of the bytes, or the empty session with the refused
-// bytes kept aside unchanged; a loaded session saves and loads back
+// bytes kept aside unchanged (also when a path in it holds NUL); a loaded session saves and loads back
 // unchanged. Every file lives in one fresh temporary folder made for this
 // process and removed at exit; no other path is used.
 #include <stdlib.h>
@@ -64,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const oc::json::ReadError &) {
     }
   }
+  // A path cut at its NUL would name another file: such a session is refused.
+  auto nul = [](const std::string &p) { return p.find('\0') != std::string::npos; };
+  bool cut = want.root_folder && nul(*want.root_folder);
+  for (const oc::SessionTab &tab : want.tabs) cut = cut || nul(tab.path);
+  for (const std::string &folder : want.recent_folders) cut = cut || nul(folder);
+  if (cut) want = oc::Session{};
   FUZZ_CHECK(got == want);
 
   // A refused file is copied aside before anything can overwrite it. The

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Decoding and encoding of 32 MiB files in UTF-8, windows-1258 and Shift_JIS
 # against iconv on the same bytes, and open_text_file of a 50 MB
-# windows-1251 file against uchardet plus iconv on it. The peers pay for
+# windows-1251 file against iconv alone and against uchardet plus iconv,
+# beside the floor of reading that file (cat). The peers pay for
 # starting a process and reading the file, as opening a file does; our
 # decoders and encoders are timed in memory. Ratio above 1: we are faster.
 set -euo pipefail
@@ -51,15 +52,17 @@ encoding_peers() {
     t=$(best_of_3 iconv -f "$from" -t "$to" "$data/$file")
     results+=("$name $verb $enc $data/$file $t")
   done
-  local detect conv
+  local detect conv floor
   detect=$(best_of_3 uchardet "$data/ru.1251")
   conv=$(best_of_3 iconv -f WINDOWS-1251 -t UTF-8 "$data/ru.1251")
-  python3 - "$json" "$detect" "$conv" "${results[@]}" <<'EOF'
+  # A pipe, so that cat really reads the file (to /dev/null it may not).
+  floor=$(best_of_3 sh -c 'cat "$1" | cat >/dev/null' sh "$data/ru.1251")
+  python3 - "$json" "$detect" "$conv" "$floor" "${results[@]}" <<'EOF'
 import json, os, sys
 runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-detect, conv = float(sys.argv[2]), float(sys.argv[3])
+detect, conv, floor = float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
 print("encoding peers (ours / iconv throughput; aim: at least 1.0)")
-for row in sys.argv[4:]:
+for row in sys.argv[5:]:
     name, verb, enc, path, t = row.split()
     size = os.path.getsize(path)
     ours = runs[name]["real_time"] / 1e3  # ms -> s
@@ -67,8 +70,11 @@ for row in sys.argv[4:]:
           % (verb, enc, size / ours / 1e6, size / float(t) / 1e6, float(t) / ours))
 ours = runs["BM_EncodingOpenLegacy"]["real_time"] / 1e3
 peer = detect + conv
-print("open_text_file of a 50 MB windows-1251 file: %.3f s; uchardet %.3f s + iconv %.3f s"
-      " = %.3f s; ours / theirs %.2f (aim: under 0.50)" % (ours, detect, conv, peer, ours / peer))
+print("open_text_file of a 50 MB windows-1251 file: %.3f s; iconv -f windows-1251 %.3f s;"
+      " ours / iconv %.2f (aim: at most 1.00); reading it (cat) %.3f s"
+      % (ours, conv, ours / conv, floor))
+print("  against uchardet %.3f s + iconv %.3f s = %.3f s: ours / theirs %.2f (aim: under 0.50)"
+      % (detect, conv, peer, ours / peer))
 EOF
   rm -f "$json"
 }

@@ -16,14 +16,15 @@
 
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
-#include "support.h"
 #include "frame/util.h"
 #include "frame/wire.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using oc_test::as_unprivileged;
 using oc_test::buf;
 using oc_test::call;
 
@@ -100,20 +101,6 @@ class TempDir : public testing::Test {
   }
   std::string dir_;
 };
-
-// Runs `body` in a child process as an unprivileged user when the tests run
-// as root, so that permission checks apply; returns its exit status.
-int as_unprivileged(const std::function<int()> &body) {
-  if (::geteuid() != 0) return body();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
 
 // ---------------------------------------------------------------- labels
 
@@ -251,6 +238,46 @@ TEST(Decode, ErrorsAndBinaryAreIndependent) {
   EXPECT_EQ(d.text, std::string("a\0\xEF\xBF\xBD"
                                 "b",
                                 6));
+}
+
+// Single-byte text is decoded eight ASCII bytes at a time and one store per
+// other byte: runs of every length and alignment, and a byte the code page
+// leaves unmapped (0xAA in windows-1253), come out as byte-by-byte decoding
+// gives them.
+TEST(Decode, SingleByteRunsOfEveryLengthAndAlignment) {
+  Bytes bytes;
+  std::string expected;  // in windows-1251
+  for (int run = 0; run <= 19; ++run) {
+    for (int k = 0; k < run; ++k) {
+      bytes.push_back(static_cast<uint8_t>('a' + k));
+      expected += static_cast<char>('a' + k);
+    }
+    bytes.push_back(0xC0);  // А
+    expected += "\xD0\x90";
+    bytes.push_back(0x88);  // €
+    expected += "\xE2\x82\xAC";
+    if (run % 5 == 0) {
+      bytes.push_back(0xAA);  // Є
+      expected += "\xD0\x84";
+    }
+  }
+  EXPECT_EQ(as(bytes, "windows-1251").text, expected);
+  for (const char *encoding : {"windows-1251", "windows-1253"}) {
+    for (size_t skip = 0; skip < 9; ++skip) {
+      Bytes tail(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+      std::string want;
+      bool errors = false;
+      for (uint8_t b : tail) {
+        DecodedText one = as(Bytes{b}, encoding);
+        want += one.text;
+        errors = errors || one.had_errors;
+      }
+      DecodedText d = as(tail, encoding);
+      EXPECT_EQ(d.text, want) << encoding << " " << skip;
+      EXPECT_EQ(d.had_errors, errors) << encoding << " " << skip;
+      EXPECT_EQ(errors, std::string(encoding) == "windows-1253") << encoding;
+    }
+  }
 }
 
 TEST(Decode, Latin1LabelDecodesAsWindows1252) {
@@ -399,6 +426,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"日本語の文章を正しく判定できるかどうかを確かめるための文です。"
                    "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。",
                    "EUC-JP"}));
+
+// The detector learns from the lines that hold non-ASCII bytes, wherever
+// they are: a long ASCII start (a licence, generated code) hides nothing.
+TEST(Detect, LegacyLinesAfterALongAsciiStartAreFound) {
+  const std::string russian =
+      "Съешь же ещё этих мягких французских булок, да выпей чаю. Широкая электрификация "
+      "южных губерний даст мощный толчок подъёму сельского хозяйства.";
+  std::string lines, one_line;
+  while (lines.size() < (2u << 20)) lines += "int value_of_something = compute(42); // plain\n";
+  one_line = std::string(lines.size(), 'x');
+  for (int k = 0; k < 20; ++k) {
+    lines += russian + "\n";
+    one_line += " " + russian;
+  }
+  for (const std::string *text : {&lines, &one_line}) {
+    Bytes b = enc(*text, "windows-1251");
+    EXPECT_EQ(oc::detect_encoding(b), "windows-1251");
+    EXPECT_EQ(oc::decode_bytes(b).text, *text);
+  }
+}
 
 TEST(Detect, AnswersOutsideTheStandardFallBackToWindows1252) {
   for (auto [answer, name] : std::initializer_list<std::pair<const char *, const char *>>{
@@ -729,21 +776,6 @@ TEST_F(Files, UnreadableFileIsAnIoError) {
   EXPECT_EQ(rc, 0);
 }
 
-TEST_F(Files, ModesOfNewAndExistingFiles) {
-  std::string fresh = path("new.txt"), old = path("old.txt");
-  ASSERT_TRUE(oc::atomic_write(fresh, B("n")).ok());
-  struct stat st;
-  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  write("old.txt", B("o"));
-  ::chmod(old.c_str(), 0644);
-  ASSERT_TRUE(oc::atomic_write(old, B("p")).ok());
-  ASSERT_EQ(::stat(old.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
-  EXPECT_EQ(read(old), B("p"));
-  EXPECT_FALSE(leftovers());
-}
-
 TEST_F(Files, SymlinkIsFollowedAndKept) {
   fs::create_directory(path("real"));
   write("real/t.txt", B("old"));
@@ -781,7 +813,7 @@ TEST_F(Files, MissingFolderIsReportedNotWrittenPlainly) {
 }
 
 TEST_F(Files, ReadOnlyFolderFallsBackToPlainWrite) {
-  write("w.txt", B("old"));
+  write("w.txt", B("the old and longer text"));
   std::string p = path("w.txt");
   ::chmod(p.c_str(), 0666);
   ::chmod(dir_.c_str(), 0555);

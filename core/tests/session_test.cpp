@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,6 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"tabs\":[],\"active_index\":0,"
                 "\"recent_folders\":[\"\xC3\"]}"},
         Refused{"short_array", R"(["/r",[],0])"},
+        // A path cut at its NUL would name another file.
+        Refused{"nul_in_a_tab_path",
+                with_tab(std::string(kTab).replace(std::string(kTab).find("\"/p\""), 4,
+                                                   "\"/p\\u0000.x\""))},
+        Refused{"nul_in_the_root_folder",
+                R"({"root_folder":"/r\u0000","tabs":[],"active_index":0,"recent_folders":[]})"},
+        Refused{"nul_in_a_recent_folder",
+                R"({"tabs":[],"active_index":0,"recent_folders":["/r","/\u0000etc"]})"},
         Refused{"unsaved_text_as_number",
                 with_tab(std::string(kTab).replace(std::string(kTab).find("\"x\""), 3, "5"))}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -276,8 +285,62 @@ TEST_F(SessionFiles, PathWithNulNamesNoFile) {
   write(p, with_tab(kTab));
   EXPECT_EQ(oc::load_session(p + std::string(1, '\0') + "x"), oc::Session{});
   EXPECT_FALSE(oc::save_session(p + std::string(1, '\0') + "x", oc::Session{}).ok());
+  // A session whose tab path holds NUL would load as refused: it is never written.
+  oc::Session cut = tab_session();
+  cut.tabs[0].path = "/p" + std::string(1, '\0') + ".x";
+  oc::Status st = oc::save_session(p, cut);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error(), oc::CodeError::io("file name contained an unexpected NUL byte"));
   EXPECT_EQ(read(p), with_tab(kTab));
   EXPECT_EQ(names(), std::vector<std::string>{"s.json"});
+}
+
+// Loading runs in a child with an alarm: a reader that blocks or streams
+// forever fails the test instead of hanging it.
+bool loads_empty_in_time(const std::string &p) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    ::_exit(oc::load_session(p) == oc::Session{} ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SessionFiles, SpecialFilesLoadEmptyWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path("fifo.json").c_str(), 0600), 0);
+  for (const std::string &p : {path("fifo.json"), std::string("/dev/zero")})
+    EXPECT_TRUE(loads_empty_in_time(p)) << p;
+  EXPECT_EQ(names(), std::vector<std::string>{"fifo.json"});
+  // Saving over the FIFO is refused and leaves it a FIFO.
+  oc::Status st = oc::save_session(path("fifo.json"), oc::Session{});
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error(), oc::CodeError::invalid(path("fifo.json") + ": not a regular file"));
+  EXPECT_TRUE(fs::is_fifo(path("fifo.json")));
+}
+
+// Past the cap the file is not read; it is moved aside whole, unread, so
+// that the next save cannot destroy what it holds.
+TEST_F(SessionFiles, FileOverTheCapIsMovedAsideUnread) {
+  const std::string p = path("session.json");
+  const uintmax_t size = (uintmax_t(256) << 20) + 1;
+  write(p, "");
+  fs::resize_file(p, size);  // sparse: no disk space used
+  EXPECT_EQ(oc::load_session(p), oc::Session{});
+  EXPECT_EQ(names(), std::vector<std::string>{"session.json.refused"});
+  EXPECT_EQ(fs::file_size(p + ".refused"), size);
+}
+
+TEST_F(SessionFiles, NewSessionFileIsOwnerOnly) {
+  const std::string p = path("fresh/session.json");
+  mode_t old = ::umask(0);
+  oc::Status st = oc::save_session(p, sample());
+  ::umask(old);
+  ASSERT_TRUE(st.ok());
+  struct stat info;
+  ASSERT_EQ(::stat(p.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(SessionFiles, LoadsAValidFileUntouched) {

@@ -2,11 +2,15 @@
 // operation table's buffers or through oc_call.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "olmaris_code.h"
 #include "frame/wire.h"
+#include "olmaris_code.h"
 
 namespace oc_test {
 
@@ -43,6 +47,24 @@ inline std::string call(const char *method, const char *args) {
 }
 inline std::string call(const char *method, const std::string &args) {
   return call(method, args.c_str());
+}
+
+// The unprivileged user that permission tests run as.
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process as the unprivileged user when the tests run
+// as root, so that permission checks apply; returns its exit status (98 when
+// the child did not exit, 99 when it could not drop its rights).
+inline int as_unprivileged(const std::function<int()> &body) {
+  if (::geteuid() != 0) return body();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 }  // namespace oc_test

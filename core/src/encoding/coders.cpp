@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "frame/fileio.h"
 #include "frame/lib.h"
 #include "frame/util.h"
 
@@ -215,18 +216,50 @@ char32_t next_cp(const uint8_t *s, size_t n, size_t &i) {
 
 // ---- single-byte
 
-void decode_single_byte(Id id, const uint8_t *p, size_t n, Utf8Sink &out, bool &errors) {
+// A single-byte decoder written straight into `out`: one pass sizes the text exactly
+// (legacy text in a non-Latin script doubles or triples in UTF-8, and
+// regrowing a large string costs more than a pass), one writes it, each
+// character as one four-byte store of its table entry.
+void decode_single_byte_into(Id id, const uint8_t *p, size_t n, std::string &out, bool &errors) {
+  constexpr uint32_t kReplacementEntry = 0x03BDBFEF;  // EF BF BD, length 3
   const uint32_t *table = kSingleByteUtf8[id];
+  uint8_t length[256];
+  for (int b = 0; b < 256; ++b) {
+    uint32_t v = b < 0x80 ? (1u << 24) : table[b - 0x80];
+    length[b] = static_cast<uint8_t>(v ? v >> 24 : 3);
+  }
+  size_t size = 0;
+  for (size_t i = 0; i < n; ++i) size += length[p[i]];
+  const size_t start = out.size();
+  // Three spare bytes take the tail of the last four-byte store.
+  out.reserve(start + size + 3);
+  fileio::advise_huge_pages(out.data() + start, size + 3);
+  out.resize(start + size + 3);
+  char *w = out.data() + start;
   size_t i = 0;
   while (i < n) {
-    if (!pass_ascii(p, n, i, out)) break;
+    if (p[i] < 0x80) {
+      uint64_t eight;
+      while (i + 8 <= n) {
+        std::memcpy(&eight, p + i, 8);
+        if (eight & 0x8080808080808080ULL) break;
+        std::memcpy(w, &eight, 8);
+        w += 8;
+        i += 8;
+      }
+      while (i < n && p[i] < 0x80) *w++ = static_cast<char>(p[i++]);
+      continue;
+    }
     uint32_t v = table[p[i] - 0x80];
-    if (v)
-      out.packed(v);
-    else
-      out.error(errors);
+    if (!v) {
+      v = kReplacementEntry;
+      errors = true;
+    }
+    std::memcpy(w, &v, 4);  // little-endian: the bytes come first
+    w += v >> 24;
     ++i;
   }
+  out.resize(start + size);
 }
 
 inline uint8_t single_byte_of(Id id, char32_t c) {
@@ -890,7 +923,68 @@ bool encode_user_defined(const uint8_t *s, size_t n, ByteSink &out) {
   return true;
 }
 
-bool is_single_byte(Id id) { return id >= IBM866 && id <= X_MAC_CYRILLIC; }
+// Which coder serves each encoding. An encoding without one would decode to
+// nothing and save an empty file, so a new id fails the build instead.
+enum class Coder : uint8_t {
+  Utf8,
+  SingleByte,
+  Gb18030,
+  Big5,
+  EucJp,
+  Iso2022Jp,
+  ShiftJis,
+  EucKr,
+  Replacement,
+  Utf16,
+  UserDefined
+};
+
+constexpr Coder coder_of(Id id) {
+  if (id >= IBM866 && id <= X_MAC_CYRILLIC) return Coder::SingleByte;
+  switch (id) {
+    case UTF_8:
+      return Coder::Utf8;
+    case GBK:
+    case GB18030:
+      return Coder::Gb18030;
+    case BIG5:
+      return Coder::Big5;
+    case EUC_JP:
+      return Coder::EucJp;
+    case ISO_2022_JP:
+      return Coder::Iso2022Jp;
+    case SHIFT_JIS:
+      return Coder::ShiftJis;
+    case EUC_KR:
+      return Coder::EucKr;
+    case REPLACEMENT:
+      return Coder::Replacement;
+    case UTF_16BE:
+    case UTF_16LE:
+      return Coder::Utf16;
+    case X_USER_DEFINED:
+      return Coder::UserDefined;
+    default:
+      break;
+  }
+  // Never a constant expression: the check below stops the build here.
+  throw Panic("no coder for encoding " + std::string(kNames[id]));
+}
+
+constexpr bool every_encoding_has_a_coder() {
+  for (int k = 0; k < kCount; ++k) (void)coder_of(static_cast<Id>(k));
+  return true;
+}
+static_assert(every_encoding_has_a_coder());
+
+// Ids reach the coders only from the encoding table; a value outside it is a
+// fault of the caller, never a silent empty result.
+Coder checked_coder(Id id) {
+  if (static_cast<int>(id) >= kCount) throw Panic("encoding id out of range");
+  return coder_of(id);
+}
+
+bool is_single_byte(Id id) { return checked_coder(id) == Coder::SingleByte; }
 
 }  // namespace
 
@@ -999,54 +1093,44 @@ void decode_append(Id id, const uint8_t *p, size_t n, std::string &out, bool &er
     return;
   }
   if (is_single_byte(id)) {
-    // Sized exactly up front: legacy text in a non-Latin script doubles or
-    // triples in UTF-8, and regrowing a large string costs more than a pass.
-    const uint32_t *table = kSingleByteUtf8[id];
-    size_t size = 0;
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t v = p[i] < 0x80 ? (1u << 24) : table[p[i] - 0x80];
-      size += v ? v >> 24 : 3;
-    }
-    out.reserve(out.size() + size);
-    Utf8Sink sink(out);
-    decode_single_byte(id, p, n, sink, errors);
+    decode_single_byte_into(id, p, n, out, errors);
     return;
   }
   out.reserve(out.size() + n + n / 2);
   Utf8Sink sink(out);
-  switch (id) {
-    case GBK:
-    case GB18030:
+  switch (checked_coder(id)) {
+    case Coder::Gb18030:
       decode_gb18030(p, n, sink, errors);
-      break;
-    case BIG5:
+      return;
+    case Coder::Big5:
       decode_big5(p, n, sink, errors);
-      break;
-    case EUC_JP:
+      return;
+    case Coder::EucJp:
       decode_euc_jp(p, n, sink, errors);
-      break;
-    case ISO_2022_JP:
+      return;
+    case Coder::Iso2022Jp:
       decode_iso_2022_jp(p, n, sink, errors);
-      break;
-    case SHIFT_JIS:
+      return;
+    case Coder::ShiftJis:
       decode_shift_jis(p, n, sink, errors);
-      break;
-    case EUC_KR:
+      return;
+    case Coder::EucKr:
       decode_euc_kr(p, n, sink, errors);
-      break;
-    case REPLACEMENT:
+      return;
+    case Coder::Replacement:
       if (n) sink.error(errors);
-      break;
-    case UTF_16BE:
-    case UTF_16LE:
+      return;
+    case Coder::Utf16:
       decode_utf16(id == UTF_16BE, p, n, sink, errors);
-      break;
-    case X_USER_DEFINED:
+      return;
+    case Coder::UserDefined:
       decode_user_defined(p, n, sink);
-      break;
-    default:
-      break;
+      return;
+    case Coder::Utf8:
+    case Coder::SingleByte:
+      break;  // served above
   }
+  throw Panic("decoder dispatch missed an encoding");
 }
 
 std::string decode(Id id, const uint8_t *p, size_t n, bool &errors) {
@@ -1069,30 +1153,32 @@ bool encode(Id id, std::string_view text, Bytes &out) {
   }
   out.reserve(out.size() + n + n / 4);
   ByteSink sink(out);
-  if (is_single_byte(id)) return encode_single_byte(id, s, n, sink);
-  switch (id) {
-    case GBK:
-    case GB18030:
+  switch (checked_coder(id)) {
+    case Coder::SingleByte:
+      return encode_single_byte(id, s, n, sink);
+    case Coder::Gb18030:
       return encode_gb18030(id == GBK, s, n, sink);
-    case BIG5:
+    case Coder::Big5:
       return encode_big5(s, n, sink);
-    case EUC_JP:
+    case Coder::EucJp:
       return encode_euc_jp(s, n, sink);
-    case ISO_2022_JP:
+    case Coder::Iso2022Jp:
       return encode_iso_2022_jp(s, n, sink);
-    case SHIFT_JIS:
+    case Coder::ShiftJis:
       return encode_shift_jis(s, n, sink);
-    case EUC_KR:
+    case Coder::EucKr:
       return encode_euc_kr(s, n, sink);
-    case UTF_16BE:
-    case UTF_16LE:
+    case Coder::Utf16:
       encode_utf16(id == UTF_16BE, s, n, sink);
       return true;
-    case X_USER_DEFINED:
+    case Coder::UserDefined:
       return encode_user_defined(s, n, sink);
-    default:
-      return false;
+    case Coder::Replacement:
+      return false;  // no text has a representation in it
+    case Coder::Utf8:
+      break;  // served above
   }
+  throw Panic("encoder dispatch missed an encoding");
 }
 
 }  // namespace oc::coders

@@ -1,22 +1,14 @@
 #include "encoding/encoding.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <uchardet/uchardet.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <new>
 #include <optional>
 #include <unordered_map>
 
@@ -44,9 +36,12 @@ constexpr std::array<Encoding, encdata::kCount> kEncodings = make_encodings();
 
 EncodingRef ref(Id id) { return &kEncodings[id]; }
 
-// The detector is slow on legacy input (about 12 MB/s); a prefix of this
-// size decides as well as the whole file would.
-constexpr size_t kDetectPrefix = 1 << 20;
+// The detector is slow on legacy input (about 12 MB/s) and learns only from
+// bytes above ASCII: it reads the lines that hold such bytes, this many
+// bytes of them, which decide as well as the whole file would.
+constexpr size_t kDetectSample = 64 << 10;
+// Context kept around a non-ASCII byte on a very long line.
+constexpr size_t kLineContext = 256;
 constexpr size_t kUtf16Probe = 4096;
 constexpr size_t kBinaryProbe = 8192;
 
@@ -180,13 +175,35 @@ bool looks_vietnamese_1258(const uint8_t *p, size_t n) {
   return signs > 0 && marked > 0 && marked_ok * 10 >= marked * 9 && words_ok * 10 >= words * 8;
 }
 
+// The lines of the input that hold bytes above ASCII, whole up to
+// kLineContext around the first such byte, at most kDetectSample bytes.
+std::string detector_sample(const uint8_t *p, size_t n) {
+  std::string sample;
+  size_t i = 0;
+  while (i < n && sample.size() < kDetectSample) {
+    i += coders::ascii_prefix(p + i, n - i);
+    if (i >= n) break;
+    size_t from = i, to = i;
+    while (from > 0 && p[from - 1] != '\n' && i - from < kLineContext) --from;
+    const size_t room = kDetectSample - sample.size();
+    const uint8_t *nl = static_cast<const uint8_t *>(std::memchr(p + i, '\n', n - i));
+    to = nl ? static_cast<size_t>(nl - p) + 1 : n;
+    to = std::min(to, from + room);
+    sample.append(reinterpret_cast<const char *>(p + from), to - from);
+    i = to;
+  }
+  return sample;
+}
+
 EncodingRef charset_detector(const uint8_t *p, size_t n) {
-  size_t m = std::min(n, kDetectPrefix);
-  if (looks_vietnamese_1258(p, m)) return ref(encdata::WINDOWS_1258);
+  const std::string sample = detector_sample(p, n);
+  const auto *s = reinterpret_cast<const uint8_t *>(sample.data());
+  const size_t m = sample.size();
+  if (looks_vietnamese_1258(s, m)) return ref(encdata::WINDOWS_1258);
   uchardet_t u = uchardet_new();
   if (!u) return ref(encdata::WINDOWS_1252);
   std::string name;
-  if (uchardet_handle_data(u, reinterpret_cast<const char *>(p), m) == 0) {
+  if (uchardet_handle_data(u, sample.data(), m) == 0) {
     uchardet_data_end(u);
     const char *cs = uchardet_get_charset(u);
     if (cs) name = cs;
@@ -246,98 +263,6 @@ DecodedText decode_impl(const Bytes &bytes, EncodingRef enc, bool known_utf8) {
   return out;
 }
 
-Result<Bytes> read_whole_file(const std::string &path) {
-  // A FIFO or a device would block or never end: only regular files (and
-  // folders, which fail with the system's own text) are opened.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return io_error(errno);
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return invalid(path + ": not a regular file");
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return io_error(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  if (::fstat(fd, &st) != 0) return io_error(errno);
-  if (S_ISDIR(st.st_mode)) return io_error(EISDIR);
-  if (!S_ISREG(st.st_mode)) return invalid(path + ": not a regular file");
-  Bytes data;
-  try {
-    size_t want = static_cast<size_t>(st.st_size);
-    data.resize(want ? want + 1 : 4096);
-    size_t len = 0;
-    while (true) {
-      if (len == data.size()) data.resize(data.size() * 2);
-      ssize_t r = ::read(fd, data.data() + len, data.size() - len);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return io_error(errno);
-      }
-      if (r == 0) break;
-      len += static_cast<size_t>(r);
-    }
-    data.resize(len);
-  } catch (const std::bad_alloc &) {
-    return io_error(ENOMEM);
-  }
-  return data;
-}
-
-// ---- saving
-
-std::string random_suffix() {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  uint8_t raw[6];
-  size_t got = 0;
-  while (got < sizeof raw) {
-    ssize_t r = ::getrandom(raw + got, sizeof raw - got, 0);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    got += static_cast<size_t>(r);
-  }
-  if (got < sizeof raw) {  // no kernel randomness: the clash retries still keep it exclusive
-    static thread_local uint64_t x = 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(::getpid());
-    for (auto &b : raw) {
-      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-      b = static_cast<uint8_t>(x >> 56);
-    }
-  }
-  std::string s;
-  for (uint8_t b : raw) s += kAlphabet[b % 62];
-  return s;
-}
-
-bool write_all(int fd, const uint8_t *p, size_t n) {
-  while (n) {
-    ssize_t w = ::write(fd, p, std::min(n, size_t(1) << 30));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-bool is_permission_refusal(int e) { return e == EACCES || e == EPERM || e == EROFS; }
-
-Status plain_write(int dirfd, const std::string &name, const Bytes &bytes) {
-  int fd = ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return io_error(errno);
-  bool ok = write_all(fd, bytes.data(), bytes.size());
-  int e = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) return io_error(e);
-  return {};
-}
-
 }  // namespace
 
 std::string_view encoding_name(EncodingRef e) { return encdata::kNames[e->id]; }
@@ -393,6 +318,11 @@ Result<DecodedText> decode_bytes_as(const Bytes &bytes, const std::string &encod
 
 std::string detect_encoding(const Bytes &bytes) {
   return std::string(encoding_name(detect(bytes)));
+}
+
+static Result<Bytes> read_whole_file(const std::string &path) {
+  if (auto e = fileio::path_error(path)) return std::move(*e);
+  return fileio::read_regular_file(path, fileio::kNoCap);
 }
 
 Result<DecodedText> open_text_file(const std::string &path) {
@@ -746,60 +676,6 @@ Status save_text_file(const std::string &path, const std::string &text, const st
   auto bytes = encode_text(text, encoding, bom, eol);
   if (!bytes.ok()) return bytes.take_error();
   return atomic_write(path, bytes.value());
-}
-
-Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write) {
-  std::string target = path;
-  if (char *real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  if (target.empty() || target.find_first_not_of('/') == std::string::npos)
-    return invalid("no parent folder");
-  std::filesystem::path full(target);
-  std::filesystem::path parent = full.parent_path();
-  std::string dir = parent.empty() ? std::string(".") : parent.string();
-  int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd < 0) return io_error(errno);
-  fileio::Fd folder(dirfd);
-  return atomic_write_at(folder.get(), full.filename().string(), target, bytes, allow_plain_write);
-}
-
-Status atomic_write_at(int dirfd, const std::string &name, const std::string &shown,
-                       const Bytes &bytes, bool allow_plain_write) {
-  struct stat st;
-  bool existed = ::fstatat(dirfd, name.c_str(), &st, 0) == 0;
-  mode_t old_mode = existed ? (st.st_mode & 07777) : 0;
-
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = ".nerova-" + random_suffix() + ".tmp";
-    fd = ::openat(dirfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    int e = errno;
-    // A folder that refuses new files may still hold a writable target: the
-    // save then goes straight into it, without the atomic replace. Any other
-    // refusal is reported, so that a failing disk is never written over.
-    if (allow_plain_write && is_permission_refusal(e)) return plain_write(dirfd, name, bytes);
-    return io_error(e);
-  }
-  auto fail = [&](int e, std::string suffix) -> Status {
-    ::close(fd);
-    ::unlinkat(dirfd, tmp.c_str(), 0);
-    return CodeError::io(os_error_text(e) + suffix);
-  };
-  if (!write_all(fd, bytes.data(), bytes.size())) {
-    int e = errno;  // before the message is built, which may allocate
-    return fail(e, " at path \"" + shown + "\"");
-  }
-  if (::fsync(fd) != 0) return fail(errno, "");
-  if (existed) (void)::fchmod(fd, old_mode);
-  if (::renameat(dirfd, tmp.c_str(), dirfd, name.c_str()) != 0) return fail(errno, "");
-  ::close(fd);
-  return {};
 }
 
 }  // namespace oc

@@ -44,17 +44,31 @@ Result<Bytes> encode_text(const std::string &text, const std::string &encoding, 
 std::string to_1258_form(std::string_view text);
 Status save_text_file(const std::string &path, const std::string &text, const std::string &encoding,
                       bool bom, LineEnding eol);
+// Who may read a file the save creates. A user's document gets what every
+// program's new files get (0666 less the umask, or the folder's default
+// ACL); a file holding private state (the session) stays owner-only.
+enum class NewFile { Shared, OwnerOnly };
+
 // Writes through a temporary ".nerova-*.tmp" file in the target's folder that
-// then replaces the target.
-// When the folder refuses the temporary file for permission, the bytes go
-// straight into the target instead, unless `allow_plain_write` is false (a
-// write part-way through a batch must never cut a file short).
-Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write = true);
+// then replaces the target, keeping an existing target's mode, owner and
+// group (the set-id bits are dropped when the owner cannot be kept).
+// Refused before anything is written: an existing target that is not a
+// regular file (Invalid "{path}: not a regular file"), one the process may
+// not write itself (Io with the system's text), a path holding NUL or
+// naming a file by a lossy listing.
+// When the folder refuses the temporary file for permission, or the target
+// is a mount point that no rename can replace, the bytes go into the target
+// in place (space reserved first, so a full disk leaves it untouched),
+// unless `allow_plain_write` is false (a write part-way through a batch must
+// never risk a half-written file).
+Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write = true,
+                    NewFile new_file = NewFile::Shared);
 // The same for the file `name` inside the open folder `dirfd` (a plain name,
 // no "/"): the temporary file is made and renamed within that folder, so a
 // folder swapped for a link on the way cannot redirect the write. `shown`
 // names the file in messages.
 Status atomic_write_at(int dirfd, const std::string &name, const std::string &shown,
-                       const Bytes &bytes, bool allow_plain_write = true);
+                       const Bytes &bytes, bool allow_plain_write = true,
+                       NewFile new_file = NewFile::Shared);
 
 }  // namespace oc

@@ -1,12 +1,16 @@
 #include "frame/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
+
+#include "frame/util.h"
 
 namespace oc::fileio {
 
@@ -34,6 +38,45 @@ bool holds_nul(std::string_view path) { return path.find('\0') != std::string_vi
 
 CodeError nul_error() { return CodeError::io("file name contained an unexpected NUL byte"); }
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// A component that holds U+FFFD may be the lossy text of a name that is not
+// UTF-8, or a name really spelled with U+FFFD: only the folder can tell.
+bool names_a_lossy_listing(const std::string &parent, std::string_view component) {
+  DIR *dir = ::opendir(parent.c_str());
+  if (!dir) return false;
+  bool lossy = false;
+  while (dirent *e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (!is_valid_utf8(name) && utf8_lossy(name) == component) {
+      lossy = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return lossy;
+}
+
+}  // namespace
+
+std::optional<CodeError> path_error(const std::string &path) {
+  if (holds_nul(path)) return nul_error();
+  if (path.find(kReplacement) == std::string::npos) return std::nullopt;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component(path.data() + start, end - start);
+    if (component.find(kReplacement) != std::string_view::npos &&
+        names_a_lossy_listing(start == 0 ? "." : path.substr(0, start), component))
+      return invalid(path + ": file name is not valid UTF-8");
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 Result<Fd> open_regular(int dirfd, const std::string &name, const std::string &shown,
                         OpenFlags flags) {
   if (holds_nul(name)) return nul_error();
@@ -49,6 +92,14 @@ Result<Fd> open_regular(int dirfd, const std::string &name, const std::string &s
   return fd;
 }
 
+void advise_huge_pages(void *p, size_t n) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (n < 2 * kHuge) return;
+  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(kHuge - 1);
+  if (end > start) (void)::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap) {
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return io_error(errno);
@@ -59,7 +110,10 @@ Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap) {
   const uint64_t limit = size > 0 ? size : cap;
   Bytes data;
   try {
-    data.resize(static_cast<size_t>(std::min<uint64_t>(limit, size > 0 ? size : 16384)));
+    const size_t first = static_cast<size_t>(std::min<uint64_t>(limit, size > 0 ? size : 16384));
+    data.reserve(first);
+    advise_huge_pages(data.data(), first);
+    data.resize(first);
     size_t len = 0;
     while (len < limit) {
       if (len == data.size()) {
@@ -128,7 +182,8 @@ Status make_folders(const std::string &path, unsigned mode) {
   if (cut != std::string::npos && cut > 0) {
     if (auto parent = make_folders(path.substr(0, cut), mode); !parent) return parent;
   }
-  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return io_error(errno);
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+    return io_error(errno);
   return {};
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ class Fd {
 bool holds_nul(std::string_view path);
 CodeError nul_error();
 
+// Why `path` must not be handed to the system: it holds a NUL (Io "file name
+// contained an unexpected NUL byte"), or a component holding U+FFFD reads the
+// same as a real name of its folder that is not UTF-8 (Invalid "{path}: file
+// name is not valid UTF-8"): such a path is the lossy listing of another
+// file, and acting on it would touch or create the wrong one.
+std::optional<CodeError> path_error(const std::string &path);
+
 // No size cap beyond what memory allows.
 inline constexpr uint64_t kNoCap = UINT64_MAX;
 
@@ -58,13 +66,18 @@ struct OpenFlags {
 Result<Fd> open_regular(int dirfd, const std::string &name, const std::string &shown,
                         OpenFlags flags = {});
 
-// Reads an open regular file from where it stands (its start when just opened): at most its size at fstat time
-// (a file reporting size 0, as /proc files do, is read to its end), and at
-// most `cap` bytes: a larger file fails with Invalid "{shown}: file is too large".
+// Reads an open regular file from where it stands (its start when just opened): at most its size at
+// fstat time (a file reporting size 0, as /proc files do, is read to its end), and at most `cap`
+// bytes: a larger file fails with Invalid "{shown}: file is too large".
 Result<Bytes> read_all(const Fd &fd, const std::string &shown, uint64_t cap);
 
 // open_regular + read_all for a plain path.
 Result<Bytes> read_regular_file(const std::string &path, uint64_t cap, OpenFlags flags = {});
+
+// Asks for huge pages behind a large buffer about to be filled: a whole
+// file's bytes or text would otherwise cost a page fault per 4 KiB, more
+// than the copying itself. A hint only; small buffers are left alone.
+void advise_huge_pages(void *p, size_t n);
 
 // Writes every byte, retrying short writes and EINTR.
 Status write_all(int fd, std::string_view bytes);

@@ -14,17 +14,12 @@
 #include <cstdio>
 #include <numeric>
 
+#include "frame/fileio.h"
 #include "frame/util.h"
 
 namespace oc {
 
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The C calls end a path at its first NUL, which would name another file.
-bool holds_nul(const std::string &path) { return path.find('\0') != std::string::npos; }
-CodeError nul_error() { return CodeError::io("file name contained an unexpected NUL byte"); }
 
 class DirHandle {
  public:
@@ -38,33 +33,6 @@ class DirHandle {
  private:
   DIR *d_;
 };
-
-// A path holding U+FFFD may be a listed path whose name was not UTF-8: the
-// real file has other bytes, and the lossy text could name a different file
-// that really is spelled with U+FFFD. Where a folder on the way holds a
-// non-UTF-8 name that reads as the same text, the path is refused.
-std::optional<CodeError> lossy_name_error(const std::string &path) {
-  if (path.find(kReplacement) == std::string::npos) return std::nullopt;
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string_view component(path.data() + start, end - start);
-    if (component.find(kReplacement) != std::string_view::npos) {
-      std::string parent = start == 0 ? "." : path.substr(0, start);
-      DirHandle dir(parent.c_str());
-      if (dir.get()) {
-        while (dirent *e = readdir(dir.get())) {
-          std::string_view name(e->d_name);
-          if (!is_valid_utf8(name) && utf8_lossy(name) == component)
-            return invalid(path + ": file name is not valid UTF-8");
-        }
-      }
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
-}
 
 std::string lower(std::string_view s) {
   if (std::all_of(s.begin(), s.end(),
@@ -124,10 +92,7 @@ Status make_folders(const std::string &path) {
 
 }  // namespace
 
-std::optional<CodeError> path_error(const std::string &path) {
-  if (holds_nul(path)) return nul_error();
-  return lossy_name_error(path);
-}
+std::optional<CodeError> path_error(const std::string &path) { return fileio::path_error(path); }
 
 Result<std::vector<DirEntry>> list_dir(const std::string &path, bool show_hidden) {
   if (auto e = path_error(path)) return std::move(*e);

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,7 @@
 #include <filesystem>
 
 #include "encoding/encoding.h"
-#include "fsops/fsops.h"
+#include "frame/fileio.h"
 #include "frame/json.h"
 #include "frame/json_codec.h"
 #include "frame/util.h"
@@ -17,41 +18,40 @@ namespace oc {
 namespace session_detail {
 namespace {
 
-// The whole file, or nothing when any step of reading fails.
-std::optional<std::string> read_all(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+// Far above any real session (the unsaved texts of a few hundred tabs), far
+// below what would exhaust memory.
+constexpr uint64_t kSessionCap = uint64_t(256) << 20;
+
+// The names a refused file may take beside itself: "{path}.refused", then
+// "{path}.refused-1", "-2", ...
+constexpr int kAsideNames = 100;
+std::string aside_name(const std::string &path, int k) {
+  std::string name = path + ".refused";
+  if (k > 0) {
+    name += '-';
+    name += to_dec(static_cast<int64_t>(k));
   }
-  ::close(fd);
-  return out;
+  return name;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+// A file too large to read is moved aside whole rather than copied: the
+// next save must not destroy the unsaved texts it may hold.
+void move_aside(const std::string &path) {
+  for (int k = 0; k < kAsideNames; ++k) {
+    std::string name = aside_name(path, k);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EEXIST) return;
   }
-  return true;
 }
 
-bool is_folder(const std::string &path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// A path holding NUL would name another file once the application acts on it.
+bool holds_nul_path(const Session &s) {
+  if (s.root_folder && fileio::holds_nul(*s.root_folder)) return true;
+  for (const SessionTab &tab : s.tabs)
+    if (fileio::holds_nul(tab.path)) return true;
+  for (const std::string &folder : s.recent_folders)
+    if (fileio::holds_nul(folder)) return true;
+  return false;
 }
 
 }  // namespace
@@ -66,28 +66,26 @@ std::optional<Session> parse_session(std::string_view bytes) {
   json::ParseResult parsed = json::parse(bytes);
   if (!parsed.ok) return std::nullopt;
   try {
-    return json::from_json<Session>(parsed.value);
+    Session session = json::from_json<Session>(parsed.value);
+    if (holds_nul_path(session)) return std::nullopt;
+    return session;
   } catch (const json::ReadError &) {
     return std::nullopt;
   }
 }
 
 std::optional<std::string> keep_refused(const std::string &path, std::string_view bytes) {
-  constexpr int kAttempts = 100;
-  for (int k = 0; k < kAttempts; ++k) {
-    std::string name = path + ".refused";
-    if (k > 0) {
-      name += '-';
-      name += to_dec(static_cast<int64_t>(k));
-    }
+  for (int k = 0; k < kAsideNames; ++k) {
+    std::string name = aside_name(path, k);
     // O_EXCL: an earlier copy is never overwritten.
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    int raw = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (raw < 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    bool ok = write_all(fd, bytes);
-    ok = ::close(fd) == 0 && ok;
+    fileio::Fd fd(raw);
+    bool ok = fileio::write_all(fd.get(), bytes).ok();
+    ok = fd.close().ok() && ok;
     if (!ok) {
       ::unlink(name.c_str());
       return std::nullopt;
@@ -97,43 +95,34 @@ std::optional<std::string> keep_refused(const std::string &path, std::string_vie
   return std::nullopt;
 }
 
-Status create_folders(const std::string &dir) {
-  if (dir.empty() || is_folder(dir)) return {};
-  if (::mkdir(dir.c_str(), 0777) == 0) return {};
-  int err = errno;
-  if (err == ENOENT) {
-    std::string parent = std::filesystem::path(dir).parent_path().string();
-    if (parent != dir) {
-      Status up = create_folders(parent);
-      if (!up.ok()) return up;
-      if (::mkdir(dir.c_str(), 0777) == 0) return {};
-      err = errno;
-    }
-  }
-  // Another writer may have made it meanwhile.
-  if (is_folder(dir)) return {};
-  return io_error(err);
-}
-
 }  // namespace session_detail
 
 Session load_session(const std::string &path) {
-  // A NUL would cut the path short and name another file.
-  if (path_error(path)) return Session{};
-  std::optional<std::string> bytes = session_detail::read_all(path);
-  if (!bytes) return Session{};
-  std::optional<Session> session = session_detail::parse_session(*bytes);
+  if (fileio::path_error(path)) return Session{};
+  // Regular files only: a FIFO at the path would block start-up, a device
+  // would be read until memory runs out.
+  auto fd = fileio::open_regular(AT_FDCWD, path, path);
+  if (!fd) return Session{};
+  auto bytes = fileio::read_all(fd.value(), path, session_detail::kSessionCap);
+  if (!bytes) {
+    // Invalid is the cap's answer; the others are the system's.
+    if (bytes.error().kind == CodeError::Kind::Invalid) session_detail::move_aside(path);
+    return Session{};
+  }
+  std::string_view text(reinterpret_cast<const char *>(bytes.value().data()), bytes.value().size());
+  std::optional<Session> session = session_detail::parse_session(text);
   if (session) return std::move(*session);
-  (void)session_detail::keep_refused(path, *bytes);
+  (void)session_detail::keep_refused(path, text);
   return Session{};
 }
 
 Status save_session(const std::string &path, const Session &session) {
-  if (auto e = path_error(path)) return std::move(*e);
+  if (auto e = fileio::path_error(path)) return std::move(*e);
+  if (session_detail::holds_nul_path(session)) return fileio::nul_error();
   const std::string text = session_detail::session_text(session);
-  Status made = session_detail::create_folders(std::filesystem::path(path).parent_path().string());
+  Status made = fileio::make_folders(std::filesystem::path(path).parent_path().string());
   if (!made.ok()) return made;
-  return atomic_write(path, Bytes(text.begin(), text.end()));
+  return atomic_write(path, Bytes(text.begin(), text.end()), true, NewFile::OwnerOnly);
 }
 
 }  // namespace oc

@@ -14,9 +14,13 @@ namespace oc {
 // The stored session, or the empty one when there is no readable file. A
 // file that is read but refused is first copied aside ("{path}.refused",
 // or with "-1", "-2", ... appended when that name is taken), so that the
-// next save cannot destroy the unsaved texts it may still hold.
+// next save cannot destroy the unsaved texts it may still hold; one over
+// 256 MiB is moved aside unread. Only regular files are read. A session
+// whose paths hold NUL is refused.
 Session load_session(const std::string &path);
-// Creates the missing parent folders, then replaces the file atomically.
+// Creates the missing parent folders, then replaces the file atomically; a
+// new file is readable by its owner only. Refuses a session whose paths
+// hold NUL (Io), as loading would.
 Status save_session(const std::string &path, const Session &session);
 
 namespace session_detail {
@@ -28,8 +32,6 @@ std::optional<Session> parse_session(std::string_view bytes);
 // Copies a refused file to a fresh name beside it; returns that name, or
 // nothing when no copy could be made.
 std::optional<std::string> keep_refused(const std::string &path, std::string_view bytes);
-// Creates `dir` and every missing ancestor.
-Status create_folders(const std::string &dir);
 
 }  // namespace session_detail
 }  // namespace oc
