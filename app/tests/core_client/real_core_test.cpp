@@ -32,7 +32,7 @@ class TempDir : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST(RealCore, CoreVersion) { EXPECT_EQ(coreVersion(), "0.1.0"); }
+TEST(RealCore, CoreVersion) { EXPECT_EQ(coreVersion(), OC_PROJECT_VERSION); }
 
 TEST(RealCore, CallsFromManyThreads) {
   std::vector<std::thread> threads;
@@ -42,7 +42,7 @@ TEST(RealCore, CallsFromManyThreads) {
       for (int n = 0; n < 200; ++n) got[k] = coreVersion();
     });
   for (auto &t : threads) t.join();
-  for (const auto &g : got) EXPECT_EQ(g, "0.1.0");
+  for (const auto &g : got) EXPECT_EQ(g, OC_PROJECT_VERSION);
 }
 
 template <class F>
