@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 #include "support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 // The widest record and enum the declaration macros take.
 namespace oc {

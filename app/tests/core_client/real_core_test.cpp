@@ -92,6 +92,14 @@ TEST(RealCore, FuzzyFilter) {
   EXPECT_TRUE(fuzzyFilter({}, "x", 10).empty());
 }
 
+// A file name in Latin-1 once stopped the program here.
+TEST(RealCore, InvalidUtf8ArgumentsAreRepairedNotFatal) {
+  EXPECT_EQ(fuzzyFilter({"ok.txt", "caf\xE9.txt"}, "caf", 10),
+            std::vector<std::string>{"caf\uFFFD.txt"});
+  EXPECT_EQ(textStats("a\xFF b").words, 2u);
+  EXPECT_EQ(stripAccents("\xC3"), "\uFFFD");
+}
+
 // ---- tools
 
 TEST(RealCore, AccentFolding) {
@@ -187,7 +195,7 @@ TEST_F(TempDir, SessionRoundTrip) {
   EXPECT_EQ(loadSession(path("none.json")), Session{});
 }
 
-// ---- csvx, diff, markdown, highlight, compare
+// ---- csv, diff, markdown, highlight, compare
 
 TEST(RealCore, Csv) {
   EXPECT_EQ(detectCsvDelimiter("a;b\nc;d\n"), ";");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client_values.h"
 #include "core_client.h"
 
 namespace {

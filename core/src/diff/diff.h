@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 
