@@ -88,9 +88,9 @@ inline constexpr std::string_view kCorePanicText = "The core panicked without a 
 // Runs just before the program stops over a failure of the core or of the
 // interface (a broken build, an exhausted memory): once, on the failing
 // thread, with the message the stop writes. Meant for writing the state
-// file synchronously; it must not call into the core (a stop inside it ends
-// the program at once). A thread that fails while the handler runs waits for
-// the stop. Set it once, early; a later call replaces it.
+// file synchronously; it may call into the core (saveSession), and a stop
+// inside it ends the program at once. A thread that fails while the handler
+// runs waits for the stop. Set it once, early; a later call replaces it.
 using FatalHandler = std::function<void(std::string_view message)>;
 void setFatalHandler(FatalHandler handler);
 
