@@ -1,6 +1,7 @@
 // The interface check, the buffer operations and the reading of a call's
 // status, shared by every function of the face.
 #include <charconv>
+#include <cstring>
 
 #include "client_call.h"
 #include "frame/checksum.h"
@@ -123,6 +124,15 @@ CoreBuffer make_buffer(const uint8_t *data, size_t len) {
 bool is_utf8(const uint8_t *p, size_t n) noexcept {
   size_t i = 0;
   while (i < n) {
+    // Every text argument passes here: ASCII runs go eight bytes at a time.
+    if (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     uint8_t b = p[i];
     if (b < 0x80) {
       ++i;

@@ -1,7 +1,7 @@
 // The road of one call through the operation table, shared by every
-// function of the face: check the interface once, lower the arguments left to right into
-// core buffers, call the entry, read the status, lift the result, release
-// every buffer received. Internal to the library.
+// function of the face: check the interface once, lower the arguments left
+// to right into core buffers, call the entry, read the status, lift the
+// result, release every buffer received. Internal to the library.
 #pragma once
 
 #include <cstdint>
