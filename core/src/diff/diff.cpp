@@ -288,20 +288,25 @@ void compact(const Ids &f, Flags &ch, const std::vector<uint8_t> &other_gaps) {
   }
 }
 
-// Positions of the tokens unique on both sides, as (left, right) pairs in
-// left order, reduced to the longest chain increasing on both sides.
-// Both ranges start at `lo`; they end at `a_hi` and `b_hi`.
+// Positions of the tokens unique on both whole sides, as (left, right) pairs
+// in left order, reduced to the longest chain increasing on both sides; only
+// those left of `a_hi` from `lo` on are listed. Uniqueness is counted over
+// the whole sides, not over [lo, a_hi) alone: a token repeated in the common
+// ends but single between them is no anchor, and taking it for one can pair
+// it across the true anchors (a a b b against a b b a would change four
+// lines instead of two). A token unique on both sides that lies between the
+// common ends lies there on both, so the chain found here is the one of the
+// whole sides less the common ends.
 const std::vector<std::pair<size_t, size_t>> &anchors(const Ids &a, const Ids &b, size_t lo,
-                                                      size_t a_hi, size_t b_hi, uint32_t alphabet,
-                                                      Scratch &s) {
+                                                      size_t a_hi, uint32_t alphabet, Scratch &s) {
   auto &count_a = s.count_a, &count_b = s.count_b;
   auto &pos_b = s.pos_b;
   count_a.assign(alphabet, 0);
   count_b.assign(alphabet, 0);
   pos_b.resize(alphabet);
-  for (size_t i = lo; i < a_hi; ++i)
-    if (count_a[a[i]] < 2) ++count_a[a[i]];
-  for (size_t j = lo; j < b_hi; ++j) {
+  for (uint32_t t : a)
+    if (count_a[t] < 2) ++count_a[t];
+  for (size_t j = 0; j < b.size(); ++j) {
     if (count_b[b[j]] < 2) ++count_b[b[j]];
     pos_b[b[j]] = j;
   }
@@ -346,7 +351,7 @@ std::vector<Op> run_diff(const Ids &a, const Ids &b, uint32_t alphabet, bool pat
     Gaps gaps(a, b, alphabet, del, ins, s);
     if (patience) {
       size_t pa = lo, pb = lo;
-      for (auto [i, j] : anchors(a, b, lo, a_hi, b_hi, alphabet, s)) {
+      for (auto [i, j] : anchors(a, b, lo, a_hi, alphabet, s)) {
         if (s.over_budget) break;
         gaps.run(pa, i, pb, j);
         pa = i + 1;
@@ -461,6 +466,16 @@ size_t utf8_length(std::string_view s, size_t k) {
   return 0;
 }
 
+// Bytes of the character at k: a stray byte is a character of one byte.
+// Two characters are the same exactly when their bytes are: a stray byte is
+// never below 0x80, a one-byte character always is.
+size_t char_bytes(std::string_view s, size_t k) {
+  size_t len = utf8_length(s, k);
+  return len == 0 ? 1 : len;
+}
+
+uint32_t u16_width(size_t bytes) { return bytes == 4 ? 2 : 1; }
+
 // Each character's bytes packed into one number (a stray byte is offset past
 // every packed character), with its UTF-16 start as in Chars.
 Chars chars_of(std::string_view s) {
@@ -471,7 +486,7 @@ Chars chars_of(std::string_view s) {
   for (size_t k = 0; k < s.size();) {
     size_t len = utf8_length(s, k);
     uint32_t key = 0;
-    uint32_t width = len == 4 ? 2 : 1;
+    uint32_t width = u16_width(len);
     if (len == 0) {
       key = 0xF5000000u + static_cast<unsigned char>(s[k]);
       len = 1;
@@ -483,6 +498,55 @@ Chars chars_of(std::string_view s) {
     k += len;
   }
   return out;
+}
+
+// Bytes a side of a changed row may hold for its character diff. Its tables
+// take up to about 35 bytes a character (ids, UTF-16 starts, the kept
+// positions and the two diagonal arrays of the minimal diff), so two
+// single-line files of 48 MB took 3.4 GB. A longer row gets
+// what the work budget leaves: its common ends equal, all between changed.
+constexpr size_t kCharDiffLimit = size_t{1} << 20;
+
+// The common character prefix and suffix of the row's two texts, and one
+// changed range a side between them, in one forward pass over each text and
+// a bit a byte to walk back by characters.
+void common_ends_changes(DiffRow &row) {
+  const std::string_view l = row.left, r = row.right;
+  size_t p = 0;
+  uint32_t pre_units = 0;
+  while (p < l.size() && p < r.size()) {
+    const size_t n = char_bytes(l, p);
+    if (char_bytes(r, p) != n || l.substr(p, n) != r.substr(p, n)) break;
+    pre_units += u16_width(n);
+    p += n;
+  }
+  // Where the characters after the prefix start, and their UTF-16 length.
+  auto starts_of = [p](std::string_view s, uint32_t &units) {
+    std::vector<bool> starts(s.size() - p);
+    units = 0;
+    for (size_t k = p; k < s.size();) {
+      starts[k - p] = true;
+      const size_t n = char_bytes(s, k);
+      units += u16_width(n);
+      k += n;
+    }
+    return starts;
+  };
+  uint32_t l_units = 0, r_units = 0;
+  const auto ls = starts_of(l, l_units), rs = starts_of(r, r_units);
+  size_t i = l.size(), j = r.size();
+  uint32_t suf_units = 0;
+  while (i > p && j > p) {
+    size_t pi = i - 1, pj = j - 1;
+    while (!ls[pi - p]) --pi;
+    while (!rs[pj - p]) --pj;
+    if (i - pi != j - pj || l.substr(pi, i - pi) != r.substr(pj, j - pj)) break;
+    suf_units += u16_width(i - pi);
+    i = pi;
+    j = pj;
+  }
+  if (i > p) diff_detail::push(row.left_changes, pre_units, l_units - suf_units);
+  if (j > p) diff_detail::push(row.right_changes, pre_units, r_units - suf_units);
 }
 
 // Steps of the minimal diff one changed row may take. Its cost grows with
@@ -497,6 +561,10 @@ Chars chars_of(std::string_view s) {
 constexpr uint64_t kRowBudget = 30'000'000;
 
 void char_changes(DiffRow &row, diff_detail::Scratch &scratch) {
+  if (row.left.size() > kCharDiffLimit || row.right.size() > kCharDiffLimit) {
+    common_ends_changes(row);
+    return;
+  }
   Chars l = chars_of(row.left);
   Chars r = chars_of(row.right);
   // Dense ids in order of first appearance: ASCII through a table, the

@@ -3,8 +3,9 @@
 // both sides anchor it, the stretches between anchors get a minimal
 // (linear-space Myers) diff, change runs are slid together and a deletion
 // next to an insertion becomes one replacement. A changed row whose
-// character diff would cost too much (long unrelated lines) gets its common
-// ends as equal and everything between them as one changed range.
+// character diff would cost too much (long unrelated lines) or that is longer
+// than 1 MiB on a side gets its common ends as equal and everything between
+// them as one changed range.
 #pragma once
 
 #include <cstddef>

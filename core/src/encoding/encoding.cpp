@@ -22,6 +22,7 @@
 
 #include "encoding/coders.h"
 #include "encoding_data.h"
+#include "frame/fileio.h"
 #include "frame/util.h"
 
 namespace oc {
@@ -324,8 +325,8 @@ bool write_all(int fd, const uint8_t *p, size_t n) {
 
 bool is_permission_refusal(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
-Status plain_write(const std::string &target, const Bytes &bytes) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+Status plain_write(int dirfd, const std::string &name, const Bytes &bytes) {
+  int fd = ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return io_error(errno);
   bool ok = write_all(fd, bytes.data(), bytes.size());
   int e = errno;
@@ -755,18 +756,26 @@ Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plai
   }
   if (target.empty() || target.find_first_not_of('/') == std::string::npos)
     return invalid("no parent folder");
-  std::filesystem::path parent = std::filesystem::path(target).parent_path();
+  std::filesystem::path full(target);
+  std::filesystem::path parent = full.parent_path();
   std::string dir = parent.empty() ? std::string(".") : parent.string();
+  int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) return io_error(errno);
+  fileio::Fd folder(dirfd);
+  return atomic_write_at(folder.get(), full.filename().string(), target, bytes, allow_plain_write);
+}
 
+Status atomic_write_at(int dirfd, const std::string &name, const std::string &shown,
+                       const Bytes &bytes, bool allow_plain_write) {
   struct stat st;
-  bool existed = ::stat(target.c_str(), &st) == 0;
+  bool existed = ::fstatat(dirfd, name.c_str(), &st, 0) == 0;
   mode_t old_mode = existed ? (st.st_mode & 07777) : 0;
 
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "/.nerova-" + random_suffix() + ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    tmp = ".nerova-" + random_suffix() + ".tmp";
+    fd = ::openat(dirfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -774,21 +783,21 @@ Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plai
     // A folder that refuses new files may still hold a writable target: the
     // save then goes straight into it, without the atomic replace. Any other
     // refusal is reported, so that a failing disk is never written over.
-    if (allow_plain_write && is_permission_refusal(e)) return plain_write(target, bytes);
+    if (allow_plain_write && is_permission_refusal(e)) return plain_write(dirfd, name, bytes);
     return io_error(e);
   }
   auto fail = [&](int e, std::string suffix) -> Status {
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlinkat(dirfd, tmp.c_str(), 0);
     return CodeError::io(os_error_text(e) + suffix);
   };
   if (!write_all(fd, bytes.data(), bytes.size())) {
     int e = errno;  // before the message is built, which may allocate
-    return fail(e, " at path \"" + tmp + "\"");
+    return fail(e, " at path \"" + shown + "\"");
   }
   if (::fsync(fd) != 0) return fail(errno, "");
   if (existed) (void)::fchmod(fd, old_mode);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno, "");
+  if (::renameat(dirfd, tmp.c_str(), dirfd, name.c_str()) != 0) return fail(errno, "");
   ::close(fd);
   return {};
 }

@@ -50,5 +50,11 @@ Status save_text_file(const std::string &path, const std::string &text, const st
 // straight into the target instead, unless `allow_plain_write` is false (a
 // write part-way through a batch must never cut a file short).
 Status atomic_write(const std::string &path, const Bytes &bytes, bool allow_plain_write = true);
+// The same for the file `name` inside the open folder `dirfd` (a plain name,
+// no "/"): the temporary file is made and renamed within that folder, so a
+// folder swapped for a link on the way cannot redirect the write. `shown`
+// names the file in messages.
+Status atomic_write_at(int dirfd, const std::string &name, const std::string &shown,
+                       const Bytes &bytes, bool allow_plain_write = true);
 
 }  // namespace oc
