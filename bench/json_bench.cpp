@@ -5,7 +5,7 @@
 
 #include "frame/json.h"
 #include "frame/json_codec.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace {
 

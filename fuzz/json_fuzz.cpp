@@ -2,11 +2,11 @@
 // text or reads a value that writes back to text reading as the same value.
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "frame/json.h"
 #include "frame/json_codec.h"
-#include "frame/records.h"
 #include "frame/util.h"
+#include "fuzz_check.h"
+#include "olmaris_code/records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string_view text(reinterpret_cast<const char *>(data), size);

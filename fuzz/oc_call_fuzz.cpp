@@ -3,18 +3,40 @@
 #include <set>
 #include <string>
 
-#include "fuzz_check.h"
 #include "frame/json.h"
+#include "fuzz_check.h"
 #include "olmaris_code.h"
 
 namespace {
 
-// Methods that read or change the file system are left out: with fuzzed
-// paths they would act on the machine itself (CI runs as root) or walk it.
-const std::set<std::string> kTouchesFiles = {
-    "list_dir",          "list_files",        "create_file",  "create_folder",   "rename_path",
-    "search_folder",     "replace_in_folder", "diff_files",   "compare_folders", "open_text_file",
-    "open_text_file_as", "save_text_file",    "load_session", "save_session"};
+// Only methods known to be pure are called: one that reads or changes the
+// file system would act on the machine itself with fuzzed paths (CI runs as
+// root), and a method added later stays out until someone lists it here.
+const std::set<std::string> kPure = {"accent_insensitive_contains",
+                                     "convert_csv",
+                                     "csv_column_spans",
+                                     "detect_csv_delimiter",
+                                     "diff_texts",
+                                     "expand_replacement",
+                                     "find_all",
+                                     "fuzzy_filter",
+                                     "highlight",
+                                     "language_for_path",
+                                     "language_names",
+                                     "markdown_outline",
+                                     "markdown_preview_page",
+                                     "markdown_reader_page",
+                                     "markdown_to_html",
+                                     "parse_csv",
+                                     "replace_all",
+                                     "run_text_tool",
+                                     "strip_accents",
+                                     "summarize_numbers",
+                                     "supported_encodings",
+                                     "text_stats",
+                                     "text_tools",
+                                     "validate_json",
+                                     "core_version"};
 
 }  // namespace
 
@@ -23,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Method name up to the first NUL, arguments after it.
   size_t cut = in.find('\0');
   std::string method = in.substr(0, cut);
-  if (kTouchesFiles.count(method)) return 0;
+  // Any other name still exercises the lookup, as a name no method has.
+  if (!kPure.count(method)) method.insert(0, "?");
   std::string args = cut == std::string::npos ? std::string() : in.substr(cut + 1);
   char *reply = oc_call(method.c_str(), cut == std::string::npos ? nullptr : args.c_str());
   FUZZ_CHECK(reply != nullptr);

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz_check.h"
 #include "frame/json.h"
 #include "frame/json_codec.h"
-#include "frame/records.h"
-#include "session/session.h"
 #include "frame/util.h"
+#include "fuzz_check.h"
+#include "olmaris_code/records.h"
+#include "session/session.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "frame/records.h"
 #include "frame/wire.h"
+#include "fuzz_check.h"
+#include "olmaris_code/records.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The interface check, the buffer operations and the reading of a call's
 // status, shared by every function of the face.
 #include <charconv>
+#include <cstring>
 
-#include "frame/checksum.h"
 #include "client_call.h"
+#include "frame/checksum.h"
 
 namespace oc::client {
 
@@ -15,15 +16,14 @@ struct ChecksumEntry {
   uint16_t expected;
 };
 
-#define OC_CLIENT_CHECKSUM_ENTRY(name) \
-  ChecksumEntry{#name, &olmaris_code_checksum_##name, ::oc::abi::checksum(::oc::abi::sig::name)},
 // Module order, as signatures.def lists the operations.
-#define OC_SIGNATURE(name, text) OC_CLIENT_CHECKSUM_ENTRY(name)
+#define OC_SIGNATURE(module, name, text) \
+  ChecksumEntry{#name, &olmaris_code_checksum_##name, ::oc::abi::checksum(text)},
 constexpr ChecksumEntry kChecksums[] = {
-#include "frame/signatures.def"
+#include "olmaris_code/signatures.def"
 };
 #undef OC_SIGNATURE
-#undef OC_CLIENT_CHECKSUM_ENTRY
+static_assert(std::size(kChecksums) == abi::kOperationCount);
 
 enum class CheckState { compatible, contractDiffers, checksumDiffers };
 
@@ -119,6 +119,47 @@ CoreBuffer make_buffer(const uint8_t *data, size_t len) {
     detail::handle_status<false>(st);
   }
   return b;
+}
+
+bool is_utf8(const uint8_t *p, size_t n) noexcept {
+  size_t i = 0;
+  while (i < n) {
+    // Every text argument passes here: ASCII runs go eight bytes at a time.
+    if (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    uint8_t b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t need;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= need) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (size_t j = 2; j <= need; ++j)
+      if (p[i + j] < 0x80 || p[i + j] > 0xBF) return false;
+    i += need + 1;
+  }
+  return true;
 }
 
 std::string decode_utf8_lossy(const uint8_t *p, size_t n) {

@@ -1,7 +1,7 @@
-// The road of one call through the operation table, shared by the 44
-// functions: check the interface once, lower the arguments left to right into
-// core buffers, call the entry, read the status, lift the result, release
-// every buffer received. Internal to the library.
+// The road of one call through the operation table, shared by every
+// function of the face: check the interface once, lower the arguments left
+// to right into core buffers, call the entry, read the status, lift the
+// result, release every buffer received. Internal to the library.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "client_errors.h"
 #include "client_values.h"
+#include "frame/operations.h"
 #include "olmaris_code.h"
 
 namespace oc::client::detail {
@@ -102,13 +103,31 @@ value_of<R> call_entry(Entry entry, std::tuple<H...> &args) {
   }
 }
 
+// Whether the lifted result R fits the signature's result.
+template <class R>
+constexpr bool result_fits(const abi::Operation &o) {
+  std::string_view r = abi::result_text(o);
+  if (r == "nothing") return std::is_void_v<R>;
+  if (r == "bool") return std::is_same_v<R, bool>;
+  if (r == "string") return std::is_same_v<R, TextResult>;
+  return !std::is_void_v<R> && !std::is_same_v<R, bool> && !std::is_same_v<R, TextResult>;
+}
+
 // `make_args` lowers the arguments left to right with a braced list:
-//   call<TextStats, kStops>(olmaris_code_fn_func_text_stats,
-//                           [&] { return std::tuple{text(t)}; });
+//   OC_FACE_CALL(TextStats, kStops, text_stats, [&] { return std::tuple{text(t)}; });
 // It runs after the interface check, so nothing is lowered for a core of
-// another build.
-template <class R, bool Throws, class Entry, class MakeArgs>
+// another build. The operation's line in signatures.def decides, at compile
+// time, whether the function may throw and how many arguments it passes.
+template <class R, bool Throws, size_t Op, class Entry, class MakeArgs>
 value_of<R> call(Entry entry, MakeArgs &&make_args) {
+  constexpr const abi::Operation &o = abi::kOperations[Op];
+  static_assert(abi::fails(o) == Throws,
+                "a function throws exactly when its operation fails in signatures.def");
+  static_assert(std::tuple_size_v<std::invoke_result_t<MakeArgs &>> == abi::arity(o),
+                "a function passes one argument per argument of its signature");
+  static_assert(abi::entry_fits<std::remove_pointer_t<Entry>>(o),
+                "the entry does not fit the operation's signature");
+  static_assert(result_fits<R>(o), "the lifted result does not fit the signature's result");
   ensure_compatible();
   if constexpr (Throws) {
     auto args = make_args();
@@ -127,3 +146,9 @@ inline constexpr bool kThrows = true;
 inline constexpr bool kStops = false;
 
 }  // namespace oc::client::detail
+
+// One function's call: its result kind, kThrows or kStops, the operation's
+// name and the lambda that lowers the arguments.
+#define OC_FACE_CALL(R, throws, name, ...)                                          \
+  ::oc::client::detail::call<R, ::oc::client::detail::throws, ::oc::abi::op::name>( \
+      olmaris_code_fn_func_##name, __VA_ARGS__)

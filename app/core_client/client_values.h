@@ -3,6 +3,9 @@
 // one value from a buffer viewed in place. Reading is lenient where the core
 // never writes anything else (any non-zero bool byte is true, invalid UTF-8
 // becomes U+FFFD) and throws CoreInternalError where a value cannot be had.
+// Writing repairs invalid UTF-8 in every text the same way, because the core
+// refuses such a text and a function that cannot fail would stop the program
+// over it. Internal to the face.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +19,9 @@
 #include <vector>
 
 #include "client_errors.h"
-#include "frame/meta.h"
 #include "olmaris_code.h"
-#include "frame/records.h"
+#include "olmaris_code/meta.h"
+#include "olmaris_code/records.h"
 
 namespace oc::client {
 
@@ -29,6 +32,17 @@ inline constexpr uint64_t kMaxEncodedLength = 2147483647;
 
 // Decodes UTF-8, replacing each maximal invalid subpart by U+FFFD.
 std::string decode_utf8_lossy(const uint8_t *data, size_t len);
+// Whether the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+bool is_utf8(const uint8_t *data, size_t len) noexcept;
+
+// The text as the core accepts it: itself when it is valid UTF-8, otherwise
+// its repair, kept in `scratch`.
+inline std::string_view valid_utf8(std::string_view text, std::string &scratch) {
+  auto p = reinterpret_cast<const uint8_t *>(text.data());
+  if (is_utf8(p, text.size())) return text;
+  scratch = decode_utf8_lossy(p, text.size());
+  return scratch;
+}
 
 // The buffer operations as every call uses them: both consult the interface
 // check first; a failure reported by the core stops the program. make_buffer
@@ -66,8 +80,10 @@ void write_value(Bytes &out, const T &v) {
     std::memcpy(&bits, &v, 8);
     put_be<uint64_t>(out, bits);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    put_length(out, v.size());
-    out.insert(out.end(), v.begin(), v.end());
+    std::string scratch;
+    std::string_view text = valid_utf8(v, scratch);
+    put_length(out, text.size());
+    out.insert(out.end(), text.begin(), text.end());
   } else if constexpr (PlainEnum<T>) {
     put_be<uint32_t>(out, static_cast<uint32_t>(static_cast<int32_t>(v)));
   } else if constexpr (std::is_same_v<T, CodeError>) {
@@ -219,9 +235,12 @@ CoreBuffer lower(const T &v) {
   return make_buffer(bytes.data(), bytes.size());
 }
 
-// A whole-string argument: the text's UTF-8 bytes, neither terminator nor length.
+// A whole-string argument: the text's UTF-8 bytes (repaired), neither
+// terminator nor length.
 inline CoreBuffer lower_text(std::string_view text) {
-  return make_buffer(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+  std::string scratch;
+  std::string_view valid = valid_utf8(text, scratch);
+  return make_buffer(reinterpret_cast<const uint8_t *>(valid.data()), valid.size());
 }
 
 }  // namespace oc::client

@@ -6,14 +6,13 @@ namespace oc::client {
 
 FolderCompareReport compareFolders(std::string_view left, std::string_view right,
                                    const FolderFilter &filter) {
-  return detail::call<FolderCompareReport, detail::kThrows>(
-      olmaris_code_fn_func_compare_folders, [&] {
-        return std::tuple{detail::text(left), detail::text(right), detail::encoded(filter)};
-      });
+  return OC_FACE_CALL(FolderCompareReport, kThrows, compare_folders, [&] {
+    return std::tuple{detail::text(left), detail::text(right), detail::encoded(filter)};
+  });
 }
 
 DiffResult diffFiles(std::string_view left, std::string_view right) {
-  return detail::call<DiffResult, detail::kThrows>(olmaris_code_fn_func_diff_files, [&] {
+  return OC_FACE_CALL(DiffResult, kThrows, diff_files, [&] {
     return std::tuple{detail::text(left), detail::text(right)};
   });
 }

@@ -5,7 +5,7 @@
 namespace oc::client {
 
 DiffResult diffTexts(std::string_view left, std::string_view right) {
-  return detail::call<DiffResult, detail::kStops>(olmaris_code_fn_func_diff_texts, [&] {
+  return OC_FACE_CALL(DiffResult, kStops, diff_texts, [&] {
     return std::tuple{detail::text(left), detail::text(right)};
   });
 }

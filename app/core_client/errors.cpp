@@ -1,5 +1,9 @@
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "client_errors.h"
 
@@ -118,11 +122,49 @@ std::string_view CoreInternalError::caseName() const {
   return "unknown";
 }
 
+namespace {
+
+std::mutex &handler_mutex() {
+  static std::mutex m;
+  return m;
+}
+FatalHandler &fatal_handler() {
+  static FatalHandler h;
+  return h;
+}
+std::atomic<bool> g_stopping{false};
+thread_local bool t_in_stop = false;
+
+}  // namespace
+
+void setFatalHandler(FatalHandler handler) {
+  std::lock_guard lock(handler_mutex());
+  fatal_handler() = std::move(handler);
+}
+
 void fatalStop(std::string_view message) noexcept {
   std::fputs("Fatal error: ", stderr);
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+  if (!t_in_stop) {
+    t_in_stop = true;
+    if (g_stopping.exchange(true)) {
+      // Another thread is stopping: its handler is writing what must be
+      // kept, and its abort ends this thread as well.
+      for (;;) ::pause();
+    }
+    try {
+      FatalHandler h;
+      {
+        std::lock_guard lock(handler_mutex());
+        h = fatal_handler();
+      }
+      if (h) h(message);
+    } catch (...) {
+      // The program stops all the same.
+    }
+  }
   std::abort();
 }
 

@@ -5,20 +5,24 @@
 namespace oc::client {
 
 std::vector<HighlightSpan> highlight(std::string_view text, std::string_view language) {
-  return detail::call<std::vector<HighlightSpan>, detail::kStops>(
-      olmaris_code_fn_func_highlight, [&] {
-        return std::tuple{detail::text(text), detail::text(language)};
-      });
+  return OC_FACE_CALL(std::vector<HighlightSpan>, kStops, highlight, [&] {
+    return std::tuple{detail::text(text), detail::text(language)};
+  });
 }
 
 std::string languageForFirstLine(std::string_view line) {
-  return detail::call<detail::TextResult, detail::kStops>(
-      olmaris_code_fn_func_language_for_first_line, [&] { return std::tuple{detail::text(line)}; });
+  return OC_FACE_CALL(detail::TextResult, kStops, language_for_first_line,
+                      [&] { return std::tuple{detail::text(line)}; });
+}
+
+std::string languageForPath(std::string_view path) {
+  return OC_FACE_CALL(detail::TextResult, kStops, language_for_path,
+                      [&] { return std::tuple{detail::text(path)}; });
 }
 
 std::vector<std::string> languageNames() {
-  return detail::call<std::vector<std::string>, detail::kStops>(olmaris_code_fn_func_language_names,
-                                                                [] { return std::tuple<>{}; });
+  return OC_FACE_CALL(std::vector<std::string>, kStops, language_names,
+                      [] { return std::tuple<>{}; });
 }
 
 }  // namespace oc::client

@@ -1,12 +1,11 @@
-// The lib module's operations.
+// The library root's operation.
 #include "client_call.h"
 #include "core_client.h"
 
 namespace oc::client {
 
 std::string coreVersion() {
-  return detail::call<detail::TextResult, detail::kStops>(olmaris_code_fn_func_core_version,
-                                                          [] { return std::tuple<>{}; });
+  return OC_FACE_CALL(detail::TextResult, kStops, core_version, [] { return std::tuple<>{}; });
 }
 
 }  // namespace oc::client

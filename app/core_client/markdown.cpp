@@ -5,29 +5,27 @@
 namespace oc::client {
 
 std::vector<MdHeading> markdownOutline(std::string_view markdown) {
-  return detail::call<std::vector<MdHeading>, detail::kStops>(
-      olmaris_code_fn_func_markdown_outline, [&] { return std::tuple{detail::text(markdown)}; });
+  return OC_FACE_CALL(std::vector<MdHeading>, kStops, markdown_outline,
+                      [&] { return std::tuple{detail::text(markdown)}; });
 }
 
 std::string markdownPreviewPage(std::string_view markdown, bool dark, std::string_view accent) {
-  return detail::call<detail::TextResult, detail::kStops>(
-      olmaris_code_fn_func_markdown_preview_page, [&] {
-        return std::tuple{detail::text(markdown), detail::flag(dark), detail::text(accent)};
-      });
+  return OC_FACE_CALL(detail::TextResult, kStops, markdown_preview_page, [&] {
+    return std::tuple{detail::text(markdown), detail::flag(dark), detail::text(accent)};
+  });
 }
 
 std::string markdownReaderPage(std::string_view markdown, bool dark, std::string_view accent,
                                float fontScale) {
-  return detail::call<detail::TextResult, detail::kStops>(
-      olmaris_code_fn_func_markdown_reader_page, [&] {
-        return std::tuple{detail::text(markdown), detail::flag(dark), detail::text(accent),
-                          detail::f32(fontScale)};
-      });
+  return OC_FACE_CALL(detail::TextResult, kStops, markdown_reader_page, [&] {
+    return std::tuple{detail::text(markdown), detail::flag(dark), detail::text(accent),
+                      detail::f32(fontScale)};
+  });
 }
 
 std::string markdownToHtml(std::string_view markdown) {
-  return detail::call<detail::TextResult, detail::kStops>(
-      olmaris_code_fn_func_markdown_to_html, [&] { return std::tuple{detail::text(markdown)}; });
+  return OC_FACE_CALL(detail::TextResult, kStops, markdown_to_html,
+                      [&] { return std::tuple{detail::text(markdown)}; });
 }
 
 }  // namespace oc::client

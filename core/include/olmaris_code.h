@@ -50,52 +50,11 @@ CoreBuffer olmaris_code_buffer_reserve(CoreBuffer buf, uint64_t additional, Call
 
 /* Interface check */
 uint32_t olmaris_code_contract_version(void) OLMARIS_CODE_NOEXCEPT;
-#define OLMARIS_CODE_CHECKSUM(name) uint16_t olmaris_code_checksum_##name(void) OLMARIS_CODE_NOEXCEPT;
-OLMARIS_CODE_CHECKSUM(accent_insensitive_contains)
-OLMARIS_CODE_CHECKSUM(compare_folders)
-OLMARIS_CODE_CHECKSUM(convert_csv)
-OLMARIS_CODE_CHECKSUM(core_version)
-OLMARIS_CODE_CHECKSUM(create_file)
-OLMARIS_CODE_CHECKSUM(create_folder)
-OLMARIS_CODE_CHECKSUM(csv_column_spans)
-OLMARIS_CODE_CHECKSUM(decode_bytes)
-OLMARIS_CODE_CHECKSUM(decode_bytes_as)
-OLMARIS_CODE_CHECKSUM(detect_csv_delimiter)
-OLMARIS_CODE_CHECKSUM(detect_encoding)
-OLMARIS_CODE_CHECKSUM(diff_files)
-OLMARIS_CODE_CHECKSUM(diff_texts)
-OLMARIS_CODE_CHECKSUM(encode_text)
-OLMARIS_CODE_CHECKSUM(expand_replacement)
-OLMARIS_CODE_CHECKSUM(find_all)
-OLMARIS_CODE_CHECKSUM(fuzzy_filter)
-OLMARIS_CODE_CHECKSUM(highlight)
-OLMARIS_CODE_CHECKSUM(language_for_first_line)
-OLMARIS_CODE_CHECKSUM(language_for_path)
-OLMARIS_CODE_CHECKSUM(language_names)
-OLMARIS_CODE_CHECKSUM(list_dir)
-OLMARIS_CODE_CHECKSUM(list_files)
-OLMARIS_CODE_CHECKSUM(load_session)
-OLMARIS_CODE_CHECKSUM(markdown_outline)
-OLMARIS_CODE_CHECKSUM(markdown_preview_page)
-OLMARIS_CODE_CHECKSUM(markdown_reader_page)
-OLMARIS_CODE_CHECKSUM(markdown_to_html)
-OLMARIS_CODE_CHECKSUM(open_text_file)
-OLMARIS_CODE_CHECKSUM(open_text_file_as)
-OLMARIS_CODE_CHECKSUM(parse_csv)
-OLMARIS_CODE_CHECKSUM(rename_path)
-OLMARIS_CODE_CHECKSUM(replace_all)
-OLMARIS_CODE_CHECKSUM(replace_in_folder)
-OLMARIS_CODE_CHECKSUM(run_text_tool)
-OLMARIS_CODE_CHECKSUM(save_session)
-OLMARIS_CODE_CHECKSUM(save_text_file)
-OLMARIS_CODE_CHECKSUM(search_folder)
-OLMARIS_CODE_CHECKSUM(strip_accents)
-OLMARIS_CODE_CHECKSUM(summarize_numbers)
-OLMARIS_CODE_CHECKSUM(supported_encodings)
-OLMARIS_CODE_CHECKSUM(text_stats)
-OLMARIS_CODE_CHECKSUM(text_tools)
-OLMARIS_CODE_CHECKSUM(validate_json)
-#undef OLMARIS_CODE_CHECKSUM
+/* One checksum per operation of olmaris_code/signatures.def. */
+#define OC_SIGNATURE(module, name, signature) \
+  uint16_t olmaris_code_checksum_##name(void) OLMARIS_CODE_NOEXCEPT;
+#include "olmaris_code/signatures.def"
+#undef OC_SIGNATURE
 
 /* Operations. Strings are whole-buffer UTF-8; bool is int8_t 0 or 1; every
  * other value is in the value encoding. */

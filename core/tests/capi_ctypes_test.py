@@ -6,6 +6,7 @@ import sys
 import threading
 
 lib = ctypes.CDLL(sys.argv[1])
+VERSION = sys.argv[2]
 lib.oc_call.restype = ctypes.c_void_p
 lib.oc_call.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
 lib.oc_free.argtypes = [ctypes.c_void_p]
@@ -42,11 +43,11 @@ def envelope(text):
 
 
 CASES = [
-    ("core_version with null arguments", b"core_version", None, '{"ok":"0.1.0"}'),
-    ("core_version with broken JSON", b"core_version", b"{not json", '{"ok":"0.1.0"}'),
+    ("core_version with null arguments", b"core_version", None, '{"ok":"%s"}' % VERSION),
+    ("core_version with broken JSON", b"core_version", b"{not json", '{"ok":"%s"}' % VERSION),
     ("null method", None, None, '{"err":"unknown method ``"}'),
     ("invalid UTF-8 method", b"core_\xffversion", b"{}", '{"err":"unknown method ``"}'),
-    ("invalid UTF-8 arguments", b"core_version", b"{\"a\":\"\xc3\"}", '{"ok":"0.1.0"}'),
+    ("invalid UTF-8 arguments", b"core_version", b"{\"a\":\"\xc3\"}", '{"ok":"%s"}' % VERSION),
     ("case matters", b"Core_Version", None, '{"err":"unknown method `Core_Version`"}'),
     ("raw-bytes operation is not offered", b"encode_text", b"{}",
      '{"err":"unknown method `encode_text`"}'),
@@ -77,7 +78,7 @@ status = CallStatus()
 buf = lib.olmaris_code_fn_func_core_version(ctypes.byref(status))
 text = ctypes.string_at(buf.data, buf.len).decode()
 lib.olmaris_code_buffer_free(buf, ctypes.byref(status))
-check("table core_version", status.code == 0 and text == "0.1.0", f"{status.code} {text!r}")
+check("table core_version", status.code == 0 and text == VERSION, f"{status.code} {text!r}")
 
 # Eight threads at once, each with its own mix of good and bad calls.
 errors = []
@@ -88,7 +89,7 @@ def worker(k):
         for i in range(500):
             if (i + k) % 3 == 0:
                 got = call(b"core_version", None)
-                assert got == '{"ok":"0.1.0"}', got
+                assert got == '{"ok":"%s"}' % VERSION, got
             elif (i + k) % 3 == 1:
                 got = call(b"no_such_method", b"[1,2")
                 assert got == '{"err":"unknown method `no_such_method`"}', got

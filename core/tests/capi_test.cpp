@@ -16,17 +16,17 @@ class OcCall : public testing::TestWithParam<CallCase> {};
 TEST_P(OcCall, Envelope) { EXPECT_EQ(call(GetParam().method, GetParam().args), GetParam().reply); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, OcCall,
-    testing::Values(CallCase{"core_version", nullptr, R"({"ok":"0.1.0"})"},
-                    CallCase{"core_version", R"({"unused":[1,2]})", R"({"ok":"0.1.0"})"},
-                    CallCase{"core_version", "not json", R"({"ok":"0.1.0"})"},
-                    CallCase{"Core_Version", nullptr,
-                             "{\"err\":\"unknown method `Core_Version`\"}"},
-                    CallCase{nullptr, nullptr, "{\"err\":\"unknown method ``\"}"},
-                    CallCase{"", "{}", "{\"err\":\"unknown method ``\"}"},
-                    CallCase{"encode_text", "{}", "{\"err\":\"unknown method `encode_text`\"}"},
-                    CallCase{"decode_bytes", "{}", "{\"err\":\"unknown method `decode_bytes`\"}"},
-                    CallCase{"language_for_first_line", "{}",
-                             "{\"err\":\"unknown method `language_for_first_line`\"}"}));
+    testing::Values(
+        CallCase{"core_version", nullptr, R"({"ok":")" OC_PROJECT_VERSION R"("})"},
+        CallCase{"core_version", R"({"unused":[1,2]})", R"({"ok":")" OC_PROJECT_VERSION R"("})"},
+        CallCase{"core_version", "not json", R"({"ok":")" OC_PROJECT_VERSION R"("})"},
+        CallCase{"Core_Version", nullptr, "{\"err\":\"unknown method `Core_Version`\"}"},
+        CallCase{nullptr, nullptr, "{\"err\":\"unknown method ``\"}"},
+        CallCase{"", "{}", "{\"err\":\"unknown method ``\"}"},
+        CallCase{"encode_text", "{}", "{\"err\":\"unknown method `encode_text`\"}"},
+        CallCase{"decode_bytes", "{}", "{\"err\":\"unknown method `decode_bytes`\"}"},
+        CallCase{"language_for_first_line", "{}",
+                 "{\"err\":\"unknown method `language_for_first_line`\"}"}));
 
 TEST(OcCall, FreeOfNullDoesNothing) { oc_free(nullptr); }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the core's folders include each other only as ARCHITECTURE.md
-draws it: the frame includes no module, a module only the folders listed for
+draws it: any folder may include the public headers (olmaris_code/), the
+frame includes no module, a module only the folders listed for
 it, and nothing includes a module's typed entries or JSON methods."""
 import os
 import re
@@ -39,6 +40,8 @@ def main():
                 where = f"{folder}/{name}:{n}"
                 if file.endswith(".cpp"):
                     faults.append(f"{where} includes a source file {target}/{file}")
+                elif target == "olmaris_code":
+                    continue  # the public headers, below every folder
                 elif target != folder and target not in allowed[folder]:
                     faults.append(f"{where} includes {target}/{file}, above its layer")
     for fault in faults:

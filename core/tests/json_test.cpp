@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "frame/json_codec.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace {
 

@@ -8,39 +8,27 @@
 #include <optional>
 #include <string>
 
+#include "frame/util.h"
 #include "olmaris_code.h"
 #include "search/search.h"
 #include "walk/folder_search.h"
-#include "frame/util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder; HOME and XDG_CONFIG_HOME point at an empty place so the
-// machine's git configuration cannot reach the walk.
+// A fresh folder. (CTest points HOME and XDG_CONFIG_HOME at an empty folder,
+// so the machine's git configuration cannot reach the walk.)
 class Folder : public testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/oc-search-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     base_ = tmpl;
-    fs::create_directories(base_ / "home");
-    for (const char *v : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char *old = std::getenv(v);
-      saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
-      ::setenv(v, (base_ / "home").c_str(), 1);
-    }
     root_ = base_ / "root";
     fs::create_directories(root_);
   }
   void TearDown() override {
-    for (auto &[name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
     std::error_code ec;
     fs::remove_all(base_, ec);
   }
@@ -66,7 +54,6 @@ class Folder : public testing::Test {
   std::string path(const std::string &rel) { return (root_ / rel).string(); }
 
   fs::path base_, root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 oc::SearchOptions opts(std::string pattern, oc::SearchMode mode = oc::SearchMode::Normal) {

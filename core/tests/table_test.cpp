@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 #include "support.h"
 
 namespace {
@@ -164,7 +164,7 @@ TEST(Buffers, Operations) {
 
 TEST(Table, CoreVersion) {
   CallStatus st{};
-  EXPECT_EQ(take(olmaris_code_fn_func_core_version(&st)), "0.1.0");
+  EXPECT_EQ(take(olmaris_code_fn_func_core_version(&st)), OC_PROJECT_VERSION);
   EXPECT_EQ(st.code, 0);
   EXPECT_EQ(olmaris_code_contract_version(), oc::abi::kContractVersion);
   EXPECT_NE(olmaris_code_checksum_core_version(), 0);

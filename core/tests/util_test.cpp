@@ -97,6 +97,6 @@ TEST(CodeError, TextForms) {
   EXPECT_EQ(oc::io_error(2).msg, "No such file or directory (os error 2)");
 }
 
-TEST(CoreVersion, IsFixed) { EXPECT_EQ(oc::core_version(), "0.1.0"); }
+TEST(CoreVersion, IsTheProjectVersion) { EXPECT_EQ(oc::core_version(), OC_PROJECT_VERSION); }
 
 }  // namespace

@@ -16,37 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder with HOME and XDG_CONFIG_HOME pointing into an empty place,
-// so the machine's own git configuration cannot reach the walk.
+// A fresh folder. (CTest points HOME and XDG_CONFIG_HOME at an empty folder,
+// so the machine's own git configuration cannot reach the walk.)
 class TempTree : public testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/oc-walker-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     base_ = tmpl;
-    fs::create_directories(base_ / "home");
-    fs::create_directories(base_ / "xdg");
-    save("HOME", old_home_);
-    save("XDG_CONFIG_HOME", old_xdg_);
-    ::setenv("HOME", (base_ / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (base_ / "xdg").c_str(), 1);
     root_ = base_ / "root";
     fs::create_directories(root_);
   }
   void TearDown() override {
-    restore("HOME", old_home_);
-    restore("XDG_CONFIG_HOME", old_xdg_);
     std::error_code ec;
     fs::remove_all(base_, ec);
-  }
-  static void save(const char *name, std::optional<std::string> &slot) {
-    if (const char *v = std::getenv(name)) slot = v;
-  }
-  static void restore(const char *name, const std::optional<std::string> &slot) {
-    if (slot)
-      ::setenv(name, slot->c_str(), 1);
-    else
-      ::unsetenv(name);
   }
   void put(const fs::path &p, const std::string &text = "x\n") {
     fs::create_directories(p.parent_path());
@@ -77,7 +60,6 @@ class TempTree : public testing::Test {
   }
 
   fs::path base_, root_;
-  std::optional<std::string> old_home_, old_xdg_;
 };
 
 using Strings = std::vector<std::string>;
@@ -169,7 +151,29 @@ TEST_F(TempTree, IgnoreFileKindsAndDepthsInOrder) {
   EXPECT_EQ(walk(filter("", "", false)).size(), 6u);
 }
 
+// Points a variable elsewhere for one case and restores it after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char *name, const std::string &value) : name_(name) {
+    if (const char *v = std::getenv(name)) old_ = v;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char *name_;
+  std::optional<std::string> old_;
+};
+
 TEST_F(TempTree, ExcludeFileGlobalFileAndFoldersAboveTheRoot) {
+  // This case brings global git settings of its own.
+  ScopedEnv home("HOME", (base_ / "home").string());
+  ScopedEnv xdg("XDG_CONFIG_HOME", (base_ / "xdg").string());
   // An ignore file above the root counts, and so does one above the repository.
   put(base_ / ".gitignore", "above.txt\nabove-repo.txt\n");
   put(base_ / ".ignore", "dot-ignore-above.txt\n");

@@ -2,7 +2,90 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
+
+// The widest record and enum the declaration macros take.
+namespace oc {
+OC_ENUM(WideKind, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18,
+        K19, K20, K21, K22, K23, K24, K25, K26, K27, K28, K29, K30, K31, K32, K33, K34, K35, K36,
+        K37, K38, K39, K40, K41, K42, K43, K44, K45, K46, K47, K48, K49, K50, K51, K52, K53, K54,
+        K55, K56, K57, K58, K59, K60, K61, K62, K63, K64);
+}  // namespace oc
+
+namespace {
+
+struct Wide {
+  uint8_t f1 = 0;
+  uint8_t f2 = 0;
+  uint8_t f3 = 0;
+  uint8_t f4 = 0;
+  uint8_t f5 = 0;
+  uint8_t f6 = 0;
+  uint8_t f7 = 0;
+  uint8_t f8 = 0;
+  uint8_t f9 = 0;
+  uint8_t f10 = 0;
+  uint8_t f11 = 0;
+  uint8_t f12 = 0;
+  uint8_t f13 = 0;
+  uint8_t f14 = 0;
+  uint8_t f15 = 0;
+  uint8_t f16 = 0;
+  uint8_t f17 = 0;
+  uint8_t f18 = 0;
+  uint8_t f19 = 0;
+  uint8_t f20 = 0;
+  uint8_t f21 = 0;
+  uint8_t f22 = 0;
+  uint8_t f23 = 0;
+  uint8_t f24 = 0;
+  uint8_t f25 = 0;
+  uint8_t f26 = 0;
+  uint8_t f27 = 0;
+  uint8_t f28 = 0;
+  uint8_t f29 = 0;
+  uint8_t f30 = 0;
+  uint8_t f31 = 0;
+  uint8_t f32 = 0;
+  uint8_t f33 = 0;
+  uint8_t f34 = 0;
+  uint8_t f35 = 0;
+  uint8_t f36 = 0;
+  uint8_t f37 = 0;
+  uint8_t f38 = 0;
+  uint8_t f39 = 0;
+  uint8_t f40 = 0;
+  uint8_t f41 = 0;
+  uint8_t f42 = 0;
+  uint8_t f43 = 0;
+  uint8_t f44 = 0;
+  uint8_t f45 = 0;
+  uint8_t f46 = 0;
+  uint8_t f47 = 0;
+  uint8_t f48 = 0;
+  uint8_t f49 = 0;
+  uint8_t f50 = 0;
+  uint8_t f51 = 0;
+  uint8_t f52 = 0;
+  uint8_t f53 = 0;
+  uint8_t f54 = 0;
+  uint8_t f55 = 0;
+  uint8_t f56 = 0;
+  uint8_t f57 = 0;
+  uint8_t f58 = 0;
+  uint8_t f59 = 0;
+  uint8_t f60 = 0;
+  uint8_t f61 = 0;
+  uint8_t f62 = 0;
+  uint8_t f63 = 0;
+  oc::WideKind kind = oc::WideKind::K1;
+  OC_RECORD(Wide, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18,
+            f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35,
+            f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52,
+            f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, kind);
+};
+
+}  // namespace
 
 namespace {
 
@@ -62,6 +145,22 @@ TEST(WireLayout, Scalars) {
   EXPECT_EQ(enc(Bytes{0xEF, 0xBB, 0xBF}), hex("00 00 00 03 EF BB BF"));
   EXPECT_EQ(enc(oc::TextStats{1, 2, 3}).size(), 12u);
   EXPECT_EQ(enc(oc::HighlightSpan{}).size(), 12u);
+}
+
+TEST(WireLayout, WidestRecordAndEnumRoundTrip) {
+  static_assert(oc::field_count<Wide>() == 64);
+  static_assert(oc::EnumInfo<oc::WideKind>::cases.size() == 64);
+  Wide w;
+  w.f1 = 1;
+  w.f63 = 63;
+  w.kind = oc::WideKind::K64;
+  Bytes b = enc(w);
+  ASSERT_EQ(b.size(), 63u + 4u);
+  EXPECT_EQ(b[0], 1);
+  EXPECT_EQ(b[62], 63);
+  EXPECT_EQ(Bytes(b.end() - 4, b.end()), hex("00000040"));
+  EXPECT_EQ(oc::wire::lift_bytes<Wide>(b.data(), b.size()), w);
+  EXPECT_EQ(oc::enum_name(oc::WideKind::K64), "K64");
 }
 
 TEST(WireLayout, CodeError) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core_client.h"
+#include "olmaris_code.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ TEST(Checksums, FaceAndCoreAgree) {
   EXPECT_EQ(olmaris_code_contract_version(), oc::abi::kContractVersion);
 #define OC_EXPECT_SAME(name) \
   EXPECT_EQ(olmaris_code_checksum_##name(), oc::abi::checksum(oc::abi::sig::name)) << #name;
-#define OC_SIGNATURE(name, text) OC_EXPECT_SAME(name)
-#include "frame/signatures.def"
+#define OC_SIGNATURE(module, name, text) OC_EXPECT_SAME(name)
+#include "olmaris_code/signatures.def"
 #undef OC_SIGNATURE
 #undef OC_EXPECT_SAME
 }

@@ -232,12 +232,12 @@ FAKE_EXPORT uint32_t olmaris_code_contract_version(void) noexcept {
   return s.contract;
 }
 
-#define OC_SIGNATURE(name, text)                                                 \
+#define OC_SIGNATURE(module, name, text)                                         \
   FAKE_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {             \
     static constexpr uint16_t right = ::oc::abi::checksum(::oc::abi::sig::name); \
     return checksum_of(#name, right);                                            \
   }
-#include "frame/signatures.def"
+#include "olmaris_code/signatures.def"
 #undef OC_SIGNATURE
 
 FAKE_EXPORT int8_t olmaris_code_fn_func_accent_insensitive_contains(CoreBuffer name,

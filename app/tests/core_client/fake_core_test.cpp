@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "frame/checksum.h"
+#include "client_values.h"
 #include "core_client.h"
+#include "frame/checksum.h"
+#include "frame/operations.h"
 
 namespace {
 
@@ -162,7 +164,9 @@ TEST_P(EveryFunction, CallsItsEntryAndReleasesEveryBuffer) {
 INSTANTIATE_TEST_SUITE_P(Table, EveryFunction, ::testing::ValuesIn(function_cases()),
                          [](const auto &info) { return info.param.op; });
 
-TEST(EveryFunctionList, CoversAllOperations) { EXPECT_EQ(function_cases().size(), 44u); }
+TEST(EveryFunctionList, CoversAllOperations) {
+  EXPECT_EQ(function_cases().size(), oc::abi::kOperationCount);
+}
 
 // ---- what each argument crosses as
 
@@ -174,6 +178,36 @@ TEST_F(FakeCore, TextArgumentsCrossAsTheirBytesAlone) {
   EXPECT_TRUE(fake::last_call().buffers.at(0).empty());
   textStats(std::string_view("a\0b", 3));
   EXPECT_EQ(fake::last_call().buffers.at(0), (std::vector<uint8_t>{'a', 0, 'b'}));
+}
+
+// A Latin-1 file name on the user's disk must not stop a function that
+// cannot fail: every text crosses as valid UTF-8, each invalid sequence
+// replaced by U+FFFD, at the top level and inside records and lists.
+TEST_F(FakeCore, InvalidUtf8CrossesRepaired) {
+  reply_ok(enc(std::vector<std::string>{}));
+  fuzzyFilter({"ok.txt", "caf\xE9.txt"}, "caf\xE9", 10);
+  fake::Call c = fake::last_call();
+  EXPECT_EQ(c.buffers.at(0), enc(std::vector<std::string>{"ok.txt", "caf\uFFFD.txt"}));
+  EXPECT_EQ(c.buffers.at(1), bytes_of("caf\uFFFD"));
+
+  reply_ok(enc(std::vector<TextRange>{}));
+  SearchOptions o = kOptions;
+  o.pattern = "\xC3(";
+  findAll("\xED\xA0\x80", o);  // a surrogate's encoding is invalid too
+  c = fake::last_call();
+  EXPECT_EQ(c.buffers.at(0), bytes_of("\uFFFD\uFFFD\uFFFD"));
+  SearchOptions repaired = o;
+  repaired.pattern = "\uFFFD(";
+  EXPECT_EQ(c.buffers.at(1), enc(repaired));
+
+  reply_ok({});
+  Session session;
+  session.tabs.push_back(SessionTab{});
+  session.tabs[0].unsaved_text = "x\xFFy";
+  saveSession("/s", session);
+  Session want = session;
+  want.tabs[0].unsaved_text = "x\uFFFDy";
+  EXPECT_EQ(fake::last_call().buffers.at(1), enc(want));
 }
 
 TEST_F(FakeCore, OptionalRangeCrossesAsTagAndBounds) {
@@ -378,14 +412,14 @@ std::vector<std::string> module_order() {
       "diff_texts "
       "decode_bytes decode_bytes_as detect_encoding encode_text open_text_file open_text_file_as "
       "save_text_file supported_encodings "
-      "create_file create_folder fuzzy_filter language_for_path list_dir list_files rename_path "
-      "text_stats "
-      "highlight language_for_first_line language_names "
+      "accent_insensitive_contains create_file create_folder fuzzy_filter list_dir rename_path "
+      "strip_accents text_stats "
+      "highlight language_for_first_line language_for_path language_names "
       "markdown_outline markdown_preview_page markdown_reader_page markdown_to_html "
-      "expand_replacement find_all replace_all replace_in_folder search_folder "
+      "expand_replacement find_all replace_all "
       "load_session save_session "
-      "accent_insensitive_contains run_text_tool strip_accents summarize_numbers text_tools "
-      "validate_json ";
+      "run_text_tool summarize_numbers text_tools validate_json "
+      "list_files replace_in_folder search_folder ";
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string w; in >> w;) out.push_back(w);
@@ -458,7 +492,7 @@ void race_first_calls() {
   t1.join();
   t2.join();
   bool ok = a == "0.1.0" && b == "0.1.0" && fake::contract_reads() == 1 &&
-            fake::checksums_read().size() == 44;
+            fake::checksums_read().size() == oc::abi::kOperationCount;
   exit_with(ok, "racing first calls did not share one check\n");
 }
 
@@ -474,6 +508,34 @@ void race_into_mismatch() {
   t1.join();
   t2.join();
   _exit(0);  // neither call may return
+}
+
+// The application keeps its unsaved text through a stop: the handler runs
+// on the failing thread, with the message, before the program ends.
+TEST(FatalHandler, RunsWithTheMessageBeforeTheStop) {
+  EXPECT_DEATH(
+      {
+        setFatalHandler([](std::string_view message) {
+          std::string line = "handler ran: " + std::string(message) + "\n";
+          (void)!::write(2, line.data(), line.size());
+        });
+        fake::Reply r;
+        r.status = 1;
+        r.error = enc(CodeError::Io("x"));
+        fake::set_reply(r);
+        textStats("a");
+      },
+      "Fatal error: .*unexpectedCallError.*\n.*handler ran: Unexpected error from the core: "
+      "CoreInternalError.unexpectedCallError");
+}
+
+TEST(FatalHandler, AStopInsideTheHandlerEndsAtOnce) {
+  EXPECT_DEATH(
+      {
+        setFatalHandler([](std::string_view) { fatalStop("again"); });
+        fatalStop("first");
+      },
+      "Fatal error: first\n.*Fatal error: again");
 }
 
 TEST(InterfaceCheck, RacingFirstCallsBothStopOnMismatch) {

@@ -32,7 +32,7 @@ class TempDir : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST(RealCore, CoreVersion) { EXPECT_EQ(coreVersion(), "0.1.0"); }
+TEST(RealCore, CoreVersion) { EXPECT_EQ(coreVersion(), OC_PROJECT_VERSION); }
 
 TEST(RealCore, CallsFromManyThreads) {
   std::vector<std::thread> threads;
@@ -42,7 +42,7 @@ TEST(RealCore, CallsFromManyThreads) {
       for (int n = 0; n < 200; ++n) got[k] = coreVersion();
     });
   for (auto &t : threads) t.join();
-  for (const auto &g : got) EXPECT_EQ(g, "0.1.0");
+  for (const auto &g : got) EXPECT_EQ(g, OC_PROJECT_VERSION);
 }
 
 template <class F>
@@ -90,6 +90,14 @@ TEST(RealCore, FuzzyFilter) {
   EXPECT_EQ(fuzzyFilter(items, "", 2), (std::vector<std::string>{"src/main.rs", "README.md"}));
   EXPECT_EQ(fuzzyFilter(items, "readme", 10), std::vector<std::string>{"README.md"});
   EXPECT_TRUE(fuzzyFilter({}, "x", 10).empty());
+}
+
+// A file name in Latin-1 once stopped the program here.
+TEST(RealCore, InvalidUtf8ArgumentsAreRepairedNotFatal) {
+  EXPECT_EQ(fuzzyFilter({"ok.txt", "caf\xE9.txt"}, "caf", 10),
+            std::vector<std::string>{"caf\uFFFD.txt"});
+  EXPECT_EQ(textStats("a\xFF b").words, 2u);
+  EXPECT_EQ(stripAccents("\xC3"), "\uFFFD");
 }
 
 // ---- tools
@@ -187,7 +195,7 @@ TEST_F(TempDir, SessionRoundTrip) {
   EXPECT_EQ(loadSession(path("none.json")), Session{});
 }
 
-// ---- csvx, diff, markdown, highlight, compare
+// ---- csv, diff, markdown, highlight, compare
 
 TEST(RealCore, Csv) {
   EXPECT_EQ(detectCsvDelimiter("a;b\nc;d\n"), ";");

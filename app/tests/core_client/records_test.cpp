@@ -89,7 +89,8 @@ TEST(CodeErrorForms, DescriptionsNameTheCaseAndQuoteTheMessage) {
   CodeError e = CodeError::Invalid("already exists");
   EXPECT_EQ(e.errorDescription(), "OlmarisCodeCore.CodeError.Invalid(msg: \"already exists\")");
   EXPECT_EQ(e.localizedDescription(), *e.errorDescription());
-  EXPECT_STREQ(e.what(), e.errorDescription()->c_str());
+  // A catch-all handler shows what(): the user's text, not the debugging form.
+  EXPECT_STREQ(e.what(), "already exists");
   EXPECT_EQ(e.description(), "Invalid(msg: \"already exists\")");
   EXPECT_EQ(e.msg(), "already exists");
   EXPECT_FALSE(e.failureReason());

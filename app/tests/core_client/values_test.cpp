@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client_values.h"
 #include "core_client.h"
 
 namespace {
@@ -164,6 +165,9 @@ TEST(ValueReading, InvalidUtf8BecomesOneReplacementPerMaximalSubpart) {
        }) {
     auto *p = reinterpret_cast<const uint8_t *>(c.in.data());
     EXPECT_EQ(decode_utf8_lossy(p, c.in.size()), c.out);
+    // The writers' check agrees: a text is sent as it is exactly when the
+    // repair would leave it unchanged.
+    EXPECT_EQ(is_utf8(p, c.in.size()), c.in == c.out) << c.in;
   }
   EXPECT_EQ(decode_utf8_lossy(nullptr, 0), "");
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 

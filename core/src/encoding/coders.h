@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "encoding_data.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc::coders {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 

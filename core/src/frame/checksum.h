@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/meta.h"
-#include "frame/records.h"
+#include "olmaris_code/meta.h"
+#include "olmaris_code/records.h"
 
 namespace oc::abi {
 
@@ -148,8 +148,8 @@ constexpr uint16_t checksum(std::string_view signature) {
 }
 
 namespace sig {
-#define OC_SIGNATURE(name, text) inline constexpr std::string_view name = text;
-#include "frame/signatures.def"
+#define OC_SIGNATURE(module, name, text) inline constexpr std::string_view name = text;
+#include "olmaris_code/signatures.def"
 #undef OC_SIGNATURE
 }  // namespace sig
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc::fileio {
 

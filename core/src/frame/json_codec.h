@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "frame/json.h"
-#include "frame/meta.h"
 #include "frame/util.h"
+#include "olmaris_code/meta.h"
 
 namespace oc::json {
 

@@ -19,6 +19,7 @@ std::string os_error_text(int errnum) {
 
 CodeError io_error(int errnum) { return CodeError::io(os_error_text(errnum)); }
 
-std::string core_version() { return "0.1.0"; }
+// The build passes the project version, so it is declared in one place.
+std::string core_version() { return OC_CORE_VERSION; }
 
 }  // namespace oc

@@ -23,10 +23,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "olmaris_code.h"
 #include "frame/checksum.h"
 #include "frame/lib.h"
+#include "frame/operations.h"
 #include "frame/wire.h"
+#include "olmaris_code.h"
 
 #define OC_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -154,12 +155,26 @@ exported_t<U> out(U &&v) {
     return wire::lower(v);
 }
 
+// An implementation fits its signature when it takes one parameter per
+// argument, returns a Result exactly when the signature "fails", and returns
+// nothing exactly when the signature's result is nothing.
+template <class Impl>
+constexpr bool implementation_fits(const Operation &o) {
+  using T = function_traits<Impl>;
+  using R = typename T::result;
+  return fails(o) == unwrap<R>::fallible && T::arity == arity(o) &&
+         (result_text(o) == "nothing") == std::is_void_v<typename unwrap<R>::type> &&
+         (result_text(o) == "bool") == std::is_same_v<typename unwrap<R>::type, bool>;
+}
+
 void report_arg_error(CallStatus *st, const ArgError &e) noexcept;
 void report_code_error(CallStatus *st, const CodeError &e) noexcept;
 void report_panic(CallStatus *st, const char *what) noexcept;
 
 template <class Fn, class... H>
 auto run(CallStatus *st, Fn &&fn, H &&...holders) noexcept {
+  static_assert(std::is_invocable_v<Fn, typename std::decay_t<H>::value_type...>,
+                "one argument holder per parameter of the implementation, in order");
   using R = std::invoke_result_t<Fn, typename std::decay_t<H>::value_type...>;
   using U = typename unwrap<R>::type;
   try {
@@ -193,8 +208,16 @@ auto run(CallStatus *st, Fn &&fn, H &&...holders) noexcept {
 
 }  // namespace oc::abi
 
-#define OC_CHECKSUM_EXPORT(name)                                      \
-  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {    \
-    constexpr uint16_t c = ::oc::abi::checksum(::oc::abi::sig::name); \
-    return c;                                                         \
+// Beside each entry: the checksum export, and the checks that the entry and
+// oc::<name> fit the operation's line in signatures.def.
+#define OC_CHECKSUM_EXPORT(name)                                                          \
+  static_assert(::oc::abi::entry_fits<decltype(olmaris_code_fn_func_##name)>(             \
+                    ::oc::abi::kOperations[::oc::abi::op::name]),                         \
+                "the entry of " #name " does not fit its signature");                     \
+  static_assert(::oc::abi::implementation_fits<decltype(::oc::name)>(                     \
+                    ::oc::abi::kOperations[::oc::abi::op::name]),                         \
+                "oc::" #name " does not fit its signature (arguments, result or fails)"); \
+  OC_EXPORT uint16_t olmaris_code_checksum_##name(void) noexcept {                        \
+    constexpr uint16_t c = ::oc::abi::checksum(::oc::abi::sig::name);                     \
+    return c;                                                                             \
   }

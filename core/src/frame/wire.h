@@ -15,10 +15,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "olmaris_code.h"
 #include "frame/lib.h"
-#include "frame/meta.h"
 #include "frame/util.h"
+#include "olmaris_code.h"
+#include "olmaris_code/meta.h"
 
 namespace oc::wire {
 

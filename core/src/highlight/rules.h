@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc::hl {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 

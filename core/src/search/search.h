@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;

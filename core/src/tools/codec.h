@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc::tools {
 

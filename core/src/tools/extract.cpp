@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "frame/lib.h"
-#include "frame/records.h"
-#include "tools/tools.h"
+#include "olmaris_code/records.h"
 #include "tools/text.h"
+#include "tools/tools.h"
 
 namespace oc::tools {
 

@@ -9,8 +9,8 @@
 
 #include "frame/json.h"
 #include "frame/lib.h"
-#include "frame/records.h"
 #include "frame/util.h"
+#include "olmaris_code/records.h"
 
 namespace oc::tools {
 

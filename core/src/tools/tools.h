@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "walk/glob.h"
 #include "frame/lib.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
+#include "walk/glob.h"
 
 namespace oc {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "client_errors.h"
-#include "frame/meta.h"
-#include "frame/records.h"
+#include "olmaris_code/meta.h"
+#include "olmaris_code/records.h"
 
 namespace oc::client {
 

@@ -1,13 +1,17 @@
 // The application's face of the core library: the core's records and enums
-// (records.h, one declaration each, with equality), their hashing, the two
-// errors, the value encoding, and one function per operation of the table.
+// (olmaris_code/records.h, one declaration each, with equality), their
+// hashing, the errors, and one function per operation of the table. This
+// header and what it includes are all the application sees of the core.
 //
 // Every function checks once per process that the core is the build it was
-// made for, passes its arguments, and returns the lifted result. The 19 that
-// can fail throw CodeError (the core's failure: show msg()) or
-// CoreInternalError (a broken interface); the other 25 stop the program on
-// any failure, which only a broken build produces. Any thread may call any
-// function.
+// made for, passes its arguments, and returns the lifted result. Texts are
+// UTF-8; invalid UTF-8 in any text argument (a file name from a foreign
+// disk, say) crosses with each invalid sequence replaced by U+FFFD, so no
+// argument can make a call fail. The functions whose operation can fail
+// ("fails" in signatures.def) throw CodeError (the core's failure: show
+// msg()) or CoreInternalError (a broken interface); the others stop the
+// program on any failure, which only a broken build or an exhausted memory
+// produces (setFatalHandler runs first). Any thread may call any function.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +23,7 @@
 
 #include "client_errors.h"
 #include "client_hash.h"
-#include "client_values.h"
-#include "frame/records.h"
+#include "olmaris_code/records.h"
 
 namespace oc::client {
 
@@ -31,6 +34,8 @@ using oc::ColumnSpan, oc::CompareStatus, oc::CsvTable, oc::DecodedText, oc::Diff
     oc::NumberSummary, oc::ReplaceResult, oc::SearchMode, oc::SearchOptions, oc::Session,
     oc::SessionTab, oc::TextRange, oc::TextStats, oc::TokenKind, oc::ToolInfo;
 
+using Bytes = std::vector<uint8_t>;
+
 // ---- library root
 std::string coreVersion();
 
@@ -39,7 +44,7 @@ FolderCompareReport compareFolders(std::string_view left, std::string_view right
                                    const FolderFilter &filter);
 DiffResult diffFiles(std::string_view left, std::string_view right);
 
-// ---- csvx
+// ---- csv
 std::string convertCsv(std::string_view text, std::string_view delimiter, std::string_view target);
 std::vector<ColumnSpan> csvColumnSpans(std::string_view text, std::string_view delimiter);
 std::string detectCsvDelimiter(std::string_view text);
@@ -60,19 +65,20 @@ void saveTextFile(std::string_view path, std::string_view text, std::string_view
 std::vector<std::string> supportedEncodings();
 
 // ---- fsops
+bool accentInsensitiveContains(std::string_view name, std::string_view query);
 void createFile(std::string_view path);
 void createFolder(std::string_view path);
 std::vector<std::string> fuzzyFilter(const std::vector<std::string> &items, std::string_view query,
                                      uint32_t limit);
-std::string languageForPath(std::string_view path);
 std::vector<DirEntry> listDir(std::string_view path, bool showHidden);
-std::vector<std::string> listFiles(std::string_view root, uint32_t limit);
 void renamePath(std::string_view from, std::string_view to);
+std::string stripAccents(std::string_view text);
 TextStats textStats(std::string_view text);
 
 // ---- highlight
 std::vector<HighlightSpan> highlight(std::string_view text, std::string_view language);
 std::string languageForFirstLine(std::string_view line);
+std::string languageForPath(std::string_view path);
 std::vector<std::string> languageNames();
 
 // ---- markdown
@@ -88,21 +94,22 @@ std::string expandReplacement(std::string_view matched, const SearchOptions &opt
 std::vector<TextRange> findAll(std::string_view text, const SearchOptions &options);
 ReplaceResult replaceAll(std::string_view text, const SearchOptions &options,
                          std::string_view replacement, const std::optional<TextRange> &within);
-FolderReplaceReport replaceInFolder(std::string_view root, const SearchOptions &options,
-                                    std::string_view replacement, const FolderFilter &filter);
-FolderSearchReport searchFolder(std::string_view root, const SearchOptions &options,
-                                const FolderFilter &filter);
 
 // ---- session
 Session loadSession(std::string_view path);
 void saveSession(std::string_view path, const Session &session);
 
 // ---- tools
-bool accentInsensitiveContains(std::string_view name, std::string_view query);
 std::string runTextTool(std::string_view id, std::string_view text);
-std::string stripAccents(std::string_view text);
 NumberSummary summarizeNumbers(std::string_view text);
 std::vector<ToolInfo> textTools();
 JsonCheck validateJson(std::string_view text);
+
+// ---- walk
+std::vector<std::string> listFiles(std::string_view root, uint32_t limit);
+FolderReplaceReport replaceInFolder(std::string_view root, const SearchOptions &options,
+                                    std::string_view replacement, const FolderFilter &filter);
+FolderSearchReport searchFolder(std::string_view root, const SearchOptions &options,
+                                const FolderFilter &filter);
 
 }  // namespace oc::client

@@ -1,6 +1,10 @@
 // The records and enums that cross the core's interface. Field and case order
 // is part of the interface: it fixes the value encoding, the JSON member order
 // and the array form of JSON input.
+//
+// Positions in a text are UTF-16 code units (the editor's unit), 0-based;
+// every `end` is exclusive. Line numbers are 1-based. The one exception is
+// JsonCheck, which reports the JSON reader's own line and byte column.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/meta.h"
+#include "olmaris_code/meta.h"
 
 namespace oc {
 
@@ -32,15 +36,15 @@ struct DirEntry {
   std::string name;
   std::string path;
   bool is_dir = false;
-  uint64_t size = 0;
-  int64_t modified = 0;
+  uint64_t size = 0;     // bytes
+  int64_t modified = 0;  // seconds since 1970-01-01 UTC; 0: unknown
   OC_RECORD(DirEntry, name, path, is_dir, size, modified);
 };
 
 struct TextStats {
-  uint32_t lines = 0;
+  uint32_t lines = 0;  // "\n" count + 1: the empty text has one line
   uint32_t words = 0;
-  uint32_t chars = 0;
+  uint32_t chars = 0;  // Unicode scalar values, not UTF-16 units or bytes
   OC_RECORD(TextStats, lines, words, chars);
 };
 
@@ -56,6 +60,8 @@ struct SearchOptions {
   OC_RECORD(SearchOptions, pattern, mode, match_case, whole_word, dot_matches_newline);
 };
 
+// UTF-16 units of the text the range was found in (for DiffRow's changes,
+// of that row's line text), 0-based, `end` exclusive.
 struct TextRange {
   uint32_t start = 0;
   uint32_t end = 0;
@@ -64,14 +70,15 @@ struct TextRange {
 
 struct ReplaceResult {
   std::string text;
-  uint32_t count = 0;
+  uint32_t count = 0;  // replacements made
   OC_RECORD(ReplaceResult, text, count);
 };
 
 struct LineMatch {
-  uint32_t line = 0;
-  uint32_t start = 0;
-  uint32_t end = 0;
+  uint32_t line = 0;  // 1-based
+  uint32_t start =
+      0;             // UTF-16 units from the start of the whole line (may lie past a cut line_text)
+  uint32_t end = 0;  // the same, exclusive, clipped to the line's end
   std::string line_text;
   OC_RECORD(LineMatch, line, start, end, line_text);
 };
@@ -86,9 +93,9 @@ struct FileMatches {
 
 struct FolderSearchReport {
   std::vector<FileMatches> files;
-  uint32_t total_matches = 0;
-  uint32_t files_searched = 0;
-  uint32_t elapsed_ms = 0;
+  uint32_t total_matches = 0;   // over all files
+  uint32_t files_searched = 0;  // files read and searched
+  uint32_t elapsed_ms = 0;      // milliseconds
   bool truncated = false;
   OC_RECORD(FolderSearchReport, files, total_matches, files_searched, elapsed_ms, truncated);
 };
@@ -102,8 +109,8 @@ struct FolderFilter {
 };
 
 struct FolderReplaceReport {
-  uint32_t files_changed = 0;
-  uint32_t replacements = 0;
+  uint32_t files_changed = 0;  // files rewritten
+  uint32_t replacements = 0;   // over all files
   std::vector<std::string> skipped;
   OC_RECORD(FolderReplaceReport, files_changed, replacements, skipped);
 };
@@ -115,9 +122,9 @@ struct FolderCompareEntry {
   std::string rel_path;
   bool is_dir = false;
   CompareStatus status = CompareStatus::Same;
-  uint64_t left_size = 0;
+  uint64_t left_size = 0;  // bytes
   uint64_t right_size = 0;
-  int64_t left_modified = 0;
+  int64_t left_modified = 0;  // seconds since 1970-01-01 UTC; 0: no such entry on that side
   int64_t right_modified = 0;
   OC_RECORD(FolderCompareEntry, rel_path, is_dir, status, left_size, right_size, left_modified,
             right_modified);
@@ -125,7 +132,7 @@ struct FolderCompareEntry {
 
 struct FolderCompareReport {
   std::vector<FolderCompareEntry> entries;
-  uint32_t same = 0;
+  uint32_t same = 0;  // entries of each status
   uint32_t different = 0;
   uint32_t left_only = 0;
   uint32_t right_only = 0;
@@ -138,44 +145,44 @@ OC_ENUM(DiffKind, Equal, Inserted, Deleted, Changed);
 
 struct DiffRow {
   DiffKind kind = DiffKind::Equal;
-  uint32_t left_line = 0;
-  uint32_t right_line = 0;
+  uint32_t left_line = 0;   // 1-based; 0: the row has no line on that side
+  uint32_t right_line = 0;  // the same for the right
   std::string left;
   std::string right;
-  std::vector<TextRange> left_changes;
-  std::vector<TextRange> right_changes;
+  std::vector<TextRange> left_changes;   // UTF-16 units within `left`; only in Changed rows
+  std::vector<TextRange> right_changes;  // the same within `right`
   OC_RECORD(DiffRow, kind, left_line, right_line, left, right, left_changes, right_changes);
 };
 
 struct DiffResult {
   std::vector<DiffRow> rows;
-  std::vector<uint32_t> change_starts;
-  uint32_t insertions = 0;
-  uint32_t deletions = 0;
+  std::vector<uint32_t> change_starts;  // 0-based indices into `rows`, one per block of changes
+  uint32_t insertions = 0;              // lines
+  uint32_t deletions = 0;               // lines
   OC_RECORD(DiffResult, rows, change_starts, insertions, deletions);
 };
 
-// ---- csvx
+// ---- csv
 struct ColumnSpan {
-  uint32_t start = 0;
-  uint32_t end = 0;
-  uint32_t column = 0;
+  uint32_t start = 0;   // UTF-16 units of the whole text
+  uint32_t end = 0;     // the same, exclusive
+  uint32_t column = 0;  // 0-based index of the field within its line
   OC_RECORD(ColumnSpan, start, end, column);
 };
 
 struct CsvTable {
   std::string delimiter;
   std::vector<std::vector<std::string>> rows;
-  std::vector<uint32_t> row_lines;
+  std::vector<uint32_t> row_lines;  // 1-based source line of each row
   bool truncated = false;
   OC_RECORD(CsvTable, delimiter, rows, row_lines, truncated);
 };
 
 // ---- markdown
 struct MdHeading {
-  uint8_t level = 1;
+  uint8_t level = 1;  // 1 to 6
   std::string text;
-  uint32_t line = 0;
+  uint32_t line = 0;  // 1-based source line
   std::string anchor;
   OC_RECORD(MdHeading, level, text, line, anchor);
 };
@@ -185,8 +192,8 @@ OC_ENUM(TokenKind, Comment, String, Number, Constant, Keyword, Operator, Functio
         Attribute, Variable, Heading, Emphasis, Link, Inserted, Deleted);
 
 struct HighlightSpan {
-  uint32_t start = 0;
-  uint32_t end = 0;
+  uint32_t start = 0;  // UTF-16 units of the whole text
+  uint32_t end = 0;    // the same, exclusive
   TokenKind kind = TokenKind::Comment;
   OC_RECORD(HighlightSpan, start, end, kind);
 };
@@ -200,14 +207,14 @@ struct SessionTab {
   bool has_bom = false;
   LineEnding eol = LineEnding::Lf;
   std::string language;
-  uint32_t cursor = 0;
+  uint32_t cursor = 0;  // caret, UTF-16 units of the whole text
   OC_RECORD(SessionTab, path, title, unsaved_text, encoding, has_bom, eol, language, cursor);
 };
 
 struct Session {
   std::optional<std::string> root_folder;
   std::vector<SessionTab> tabs;
-  uint32_t active_index = 0;
+  uint32_t active_index = 0;  // 0-based index into `tabs`
   std::vector<std::string> recent_folders;
   OC_RECORD(Session, root_folder, tabs, active_index, recent_folders);
 };
@@ -223,14 +230,14 @@ struct ToolInfo {
 
 struct JsonCheck {
   bool ok = false;
-  uint32_t line = 0;
-  uint32_t column = 0;
+  uint32_t line = 0;    // 1-based line of the first error; 0 when ok
+  uint32_t column = 0;  // 1-based byte column within that line; 0 when ok
   std::string message;
   OC_RECORD(JsonCheck, ok, line, column, message);
 };
 
 struct NumberSummary {
-  uint32_t count = 0;
+  uint32_t count = 0;  // numbers found in the text
   double sum = 0;
   double average = 0;
   OC_RECORD(NumberSummary, count, sum, average);

@@ -1,10 +1,12 @@
 // The two errors that calls into the core throw: CodeError, the core's own
 // failure with the message the user sees, and CoreInternalError, a failure
-// of the interface itself (a broken result, a panic inside the core).
+// of the interface itself (a broken result, a panic inside the core); and
+// the handler that runs before the program stops.
 #pragma once
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,8 @@ class CodeError final : public std::exception {
   std::optional<std::string> failureReason() const { return std::nullopt; }
   std::optional<std::string> recoverySuggestion() const { return std::nullopt; }
   std::optional<std::string> helpAnchor() const { return std::nullopt; }
-  const char *what() const noexcept override { return what_.c_str(); }
+  // The message, as msg(): what a catch-all handler may show the user.
+  const char *what() const noexcept override { return msg_.c_str(); }
 
   friend bool operator==(const CodeError &a, const CodeError &b) {
     return a.kind_ == b.kind_ && a.msg_ == b.msg_;
@@ -82,7 +85,17 @@ class CoreInternalError final : public std::exception {
 // The fixed text of a corePanic whose core gave no message.
 inline constexpr std::string_view kCorePanicText = "The core panicked without a message";
 
-// Stops the program at once with "Fatal error: {message}" on standard error.
+// Runs just before the program stops over a failure of the core or of the
+// interface (a broken build, an exhausted memory): once, on the failing
+// thread, with the message the stop writes. Meant for writing the state
+// file synchronously; it may call into the core (saveSession), and a stop
+// inside it ends the program at once. A thread that fails while the handler
+// runs waits for the stop. Set it once, early; a later call replaces it.
+using FatalHandler = std::function<void(std::string_view message)>;
+void setFatalHandler(FatalHandler handler);
+
+// Writes "Fatal error: {message}" on standard error, runs the fatal handler
+// and stops the program.
 [[noreturn]] void fatalStop(std::string_view message) noexcept;
 
 }  // namespace oc::client
