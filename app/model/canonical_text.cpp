@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include <QString>
 #include <QtGlobal>
@@ -62,6 +63,22 @@ qsizetype boundaryAtOrAfter(QStringView s, qsizetype i) {
   return i;
 }
 
+// The length of the common prefix (or, with fromEnd, suffix) of a and b,
+// at most limit: memcmp over blocks, then unit by unit inside the block that
+// differs.
+qsizetype commonLength(QStringView a, QStringView b, qsizetype limit, bool fromEnd) {
+  constexpr qsizetype kBlock = 4096;
+  auto at = [&](QStringView s, qsizetype from, qsizetype n) {
+    return s.constData() + (fromEnd ? s.size() - from - n : from);
+  };
+  qsizetype done = 0;
+  while (limit - done >= kBlock &&
+         std::memcmp(at(a, done, kBlock), at(b, done, kBlock), kBlock * sizeof(QChar)) == 0)
+    done += kBlock;
+  while (done < limit && *at(a, done, 1) == *at(b, done, 1)) ++done;
+  return done;
+}
+
 bool fitsIcu(QStringView s) { return s.size() <= INT32_MAX; }
 
 bool isNormalized(QStringView s) {
@@ -92,19 +109,17 @@ QString normalized(QStringView s) {
 }  // namespace
 
 bool canonicallyEqual(QStringView a, QStringView b) {
-  if (a == b) return true;
-  if (!fitsIcu(a) || !fitsIcu(b)) return false;
-
   // Only the stretch between the common prefix and the common suffix can
   // differ, widened to places where both texts may be cut for normalising.
   const qsizetype shorter = std::min(a.size(), b.size());
-  qsizetype start = std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin();
+  qsizetype start = commonLength(a, b, shorter, false);
+  if (start == a.size() && start == b.size()) return true;
+  if (!fitsIcu(a) || !fitsIcu(b)) return false;
   if (start > 0 && isHigh(a, start - 1)) --start;
   while (start > 0 && !(boundaryBefore(a, start) && boundaryBefore(b, start)))
     start = prevIndex(a, start);
 
-  qsizetype suffix = 0;
-  while (suffix < shorter - start && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) ++suffix;
+  const qsizetype suffix = commonLength(a, b, shorter - start, true);
   qsizetype endA = a.size() - suffix, endB = b.size() - suffix;
   if (endA < a.size() && isLow(a, endA)) ++endA, ++endB;
   while (endA < a.size() && !boundaryBefore(a, endA)) {

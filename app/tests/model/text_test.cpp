@@ -40,6 +40,12 @@ class TextTest : public oc::test::TestCase {
         << "Tie\u0302\u0301ng Vie\u0323\u0302t!" << "Ti\u1ebfng Vi\u1ec7t?" << false;
     QTest::newRow("NFD text, change at the start")
         << "Xie\u0302\u0301ng" << "Ti\u1ebfng" << false;
+    // Long enough that the common prefix and suffix are found block by block.
+    const QString as(9000, u'a'), bs(9000, u'b');
+    QTest::newRow("long prefix, NFC and NFD") << as + "caf\u00e9" << as + "cafe\u0301" << true;
+    QTest::newRow("long suffix, NFC and NFD") << "caf\u00e9" + bs << "cafe\u0301" + bs << true;
+    QTest::newRow("long both sides, one change") << as + "x" + bs << as + "y" + bs << false;
+    QTest::newRow("long both sides, mark moved") << as + "e\u0301" + bs << as + "e" + bs + "\u0301" << false;
   }
 
   void canonicallyEqual() {
