@@ -128,6 +128,14 @@ class TextTest : public oc::test::TestCase {
     QTest::newRow("stops at the limit") << "abcdef" << 3 << 3;
     QTest::newRow("limit zero") << "abc" << 0 << 0;
     QTest::newRow("limit above the count") << "ab" << 4096 << 2;
+    // Clusters longer than the stretch first looked at.
+    const QString marks(100, QChar(0x0301));
+    QTest::newRow("long cluster, limit reached") << "a" + marks + "b" << 2 << 2;
+    QTest::newRow("long cluster, limit above") << "a" + marks + "b" + marks << 5 << 2;
+    QString flags;
+    for (int i = 0; i < 40; ++i) flags += "\U0001F1FB\U0001F1F3";
+    QTest::newRow("flags, limit reached") << "x" + flags << 30 << 30;
+    QTest::newRow("flags, all counted") << "x" + flags << 100 << 41;
   }
 
   void graphemeCount() {
