@@ -1,12 +1,12 @@
 #include "model/canonical_text.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstring>
+#include <unicode/unorm2.h>
 
 #include <QString>
 #include <QtGlobal>
-#include <unicode/unorm2.h>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace oc::model {
 namespace {
@@ -93,9 +93,9 @@ QString normalized(QStringView s) {
   for (;;) {
     out.resize(std::min<qsizetype>(capacity, INT32_MAX));
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        unorm2_normalize(nfc(), units(s), static_cast<int32_t>(s.size()),
-                         reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()), &status);
+    const int32_t length = unorm2_normalize(nfc(), units(s), static_cast<int32_t>(s.size()),
+                                            reinterpret_cast<UChar *>(out.data()),
+                                            static_cast<int32_t>(out.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR && capacity < length) {
       capacity = length;
       continue;

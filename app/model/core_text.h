@@ -4,12 +4,11 @@
 // are converted only for a call, never kept in both forms.
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 #include "core_client.h"
 

@@ -26,7 +26,8 @@ void FileNode::loadChildren(bool showHidden) {
 
   QHash<QString, qsizetype> current;
   if (children_)
-    for (qsizetype i = 0; i < qsizetype(children_->size()); ++i) current.insert((*children_)[i]->path(), i);
+    for (qsizetype i = 0; i < qsizetype(children_->size()); ++i)
+      current.insert((*children_)[i]->path(), i);
 
   Children next;
   next.reserve(entries.size());

@@ -5,12 +5,11 @@
 // QPointer to nodes, since a refresh drops the nodes of vanished entries.
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <QObject>
-#include <QString>
 
 namespace oc::model {
 

@@ -1,8 +1,7 @@
 #include "model/graphemes.h"
 
-#include <algorithm>
-
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace oc::model {
 

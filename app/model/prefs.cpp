@@ -1,9 +1,8 @@
 #include "model/prefs.h"
 
-#include <cmath>
-
 #include <QCoreApplication>
 #include <QHash>
+#include <cmath>
 
 namespace oc::model {
 namespace {
@@ -45,8 +44,9 @@ Prefs &Prefs::instance() {
   return prefs;
 }
 
-Prefs::Prefs() : settings_(QSettings::NativeFormat, QSettings::UserScope,
-                           QCoreApplication::organizationName(), QCoreApplication::applicationName()) {}
+Prefs::Prefs()
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                QCoreApplication::applicationName()) {}
 
 Prefs::Prefs(const QString &file, QObject *parent)
     : QObject(parent), settings_(file, QSettings::NativeFormat) {}

@@ -6,13 +6,12 @@
 // as the key's default, so a hand-edited file never breaks a setting.
 #pragma once
 
-#include <optional>
-
 #include <QByteArray>
 #include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace oc::model {
 

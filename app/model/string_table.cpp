@@ -1,13 +1,12 @@
 #include "model/string_table.h"
 
-#include <charconv>
-
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <charconv>
 
 #include "model/prefs.h"
 
@@ -33,7 +32,8 @@ Table load() {
   table.reserve(rows.size());
   for (const QJsonValue &row : rows) {
     const QJsonObject o = row.toObject();
-    table.insert(o.value(u"key").toString(), {o.value(u"en").toString(), o.value(u"vi").toString()});
+    table.insert(o.value(u"key").toString(),
+                 {o.value(u"en").toString(), o.value(u"vi").toString()});
   }
   return table;
 }
@@ -74,7 +74,9 @@ QString L::format(QStringView key, int number) {
   return t(key).replace(QStringLiteral("%d"), decimal(number));
 }
 
-QString L::format(QStringView key, const QString &text) { return t(key).replace(QStringLiteral("%@"), text); }
+QString L::format(QStringView key, const QString &text) {
+  return t(key).replace(QStringLiteral("%@"), text);
+}
 
 void L::overrideSystemLanguages(std::optional<QStringList> languages) {
   languageOverride() = std::move(languages);

@@ -3,10 +3,9 @@
 // in as a resource) and are parsed once on the first lookup.
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace oc::model {
 

@@ -3,9 +3,8 @@
 // the same bytes: the floor any comparison pays.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include <QString>
+#include <cstring>
 
 #include "model/canonical_text.h"
 

@@ -1,9 +1,9 @@
 // Crossing to the core: texts both ways, and the message a failure shows.
-#include <stdexcept>
+#include "model/core_text.h"
 
 #include <QTest>
+#include <stdexcept>
 
-#include "model/core_text.h"
 #include "test_support.h"
 
 using namespace oc::model;
@@ -28,15 +28,21 @@ class CoreTextTest : public oc::test::TestCase {
     QCOMPARE(optionalFromCore(optionalToCore(text)), std::optional<QString>(text));
   }
 
-  void absentStaysAbsent() { QCOMPARE(optionalFromCore(optionalToCore(std::nullopt)), std::nullopt); }
+  void absentStaysAbsent() {
+    QCOMPARE(optionalFromCore(optionalToCore(std::nullopt)), std::nullopt);
+  }
 
   void message_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("expected");
     QTest::newRow("invalid, no prefix")
-        << oc::model::errorText(oc::client::CodeError::Invalid("already exists")) << "already exists";
-    QTest::newRow("I/O, no prefix") << oc::model::errorText(oc::client::CodeError::Io("Permission denied")) << "Permission denied";
-    QTest::newRow("another exception") << oc::model::errorText(std::runtime_error("disk gone")) << "disk gone";
+        << oc::model::errorText(oc::client::CodeError::Invalid("already exists"))
+        << "already exists";
+    QTest::newRow("I/O, no prefix")
+        << oc::model::errorText(oc::client::CodeError::Io("Permission denied"))
+        << "Permission denied";
+    QTest::newRow("another exception")
+        << oc::model::errorText(std::runtime_error("disk gone")) << "disk gone";
   }
 
   void message() {

@@ -1,7 +1,8 @@
 // Document kinds: by extension, and equality of comparison kinds.
+#include "model/doc_kind.h"
+
 #include <QTest>
 
-#include "model/doc_kind.h"
 #include "test_support.h"
 
 using oc::model::DocKind;
@@ -21,7 +22,8 @@ class DocKindTest : public oc::test::TestCase {
     QTest::newRow("icon") << "/docs/i.ico" << DocKind::Case::image;
     QTest::newRow("HEIC, shown as a placeholder") << "/docs/IMG_1.HEIC" << DocKind::Case::image;
     QTest::newRow("no extension") << "/docs/notes" << DocKind::Case::text;
-    QTest::newRow("only the last extension counts") << "/docs/archive.tar.gz" << DocKind::Case::text;
+    QTest::newRow("only the last extension counts")
+        << "/docs/archive.tar.gz" << DocKind::Case::text;
     QTest::newRow("SVG is text") << "/docs/v.svg" << DocKind::Case::text;
     QTest::newRow("a hidden name has no extension") << "/docs/.png" << DocKind::Case::text;
     QTest::newRow("image folder name") << "/docs/shots.png/readme" << DocKind::Case::text;
@@ -39,10 +41,12 @@ class DocKindTest : public oc::test::TestCase {
     QTest::addColumn<DocKind>("a");
     QTest::addColumn<DocKind>("b");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("same comparison") << DocKind::compareFiles("/a", "/b") << DocKind::compareFiles("/a", "/b") << true;
-    QTest::newRow("sides swapped") << DocKind::compareFiles("/a", "/b") << DocKind::compareFiles("/b", "/a") << false;
-    QTest::newRow("files against folders") << DocKind::compareFiles("/a", "/b") << DocKind::compareFolders("/a", "/b")
-                                           << false;
+    QTest::newRow("same comparison")
+        << DocKind::compareFiles("/a", "/b") << DocKind::compareFiles("/a", "/b") << true;
+    QTest::newRow("sides swapped")
+        << DocKind::compareFiles("/a", "/b") << DocKind::compareFiles("/b", "/a") << false;
+    QTest::newRow("files against folders")
+        << DocKind::compareFiles("/a", "/b") << DocKind::compareFolders("/a", "/b") << false;
     // On Linux these are two different files.
     QTest::newRow("café NFC against NFD") << DocKind::compareFiles("/caf\u00e9", "/b")
                                           << DocKind::compareFiles("/cafe\u0301", "/b") << false;

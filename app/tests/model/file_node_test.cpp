@@ -1,5 +1,7 @@
 // The folder tree: lazy listing through the core, nodes kept across a
 // re-listing, and folders that cannot be read.
+#include "model/file_node.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -7,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "model/file_node.h"
 #include "test_support.h"
 
 using oc::model::FileNode;
@@ -45,7 +46,8 @@ class FileNodeTest : public oc::test::TestCase {
     root_ = dir_.path() + "/" + QTest::currentTestFunction();
     QDir().mkpath(root_ + "/zeta");
     QDir().mkpath(root_ + "/.git");
-    for (const char *name : {"B.txt", "a.txt", ".env", "zeta/inner.txt"}) makeFile(root_ + "/" + name);
+    for (const char *name : {"B.txt", "a.txt", ".env", "zeta/inner.txt"})
+      makeFile(root_ + "/" + name);
   }
 
   void listing_data() {

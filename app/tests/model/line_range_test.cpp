@@ -1,7 +1,8 @@
 // The line holding a position, with its break, for every kind of break.
+#include "model/line_range.h"
+
 #include <QTest>
 
-#include "model/line_range.h"
 #include "test_support.h"
 
 using oc::model::LineSpan;
@@ -11,7 +12,8 @@ Q_DECLARE_METATYPE(LineSpan)
 namespace QTest {
 template <>
 char *toString(const LineSpan &s) {
-  return qstrdup(qPrintable("[" + oc::test::decimal(s.start) + ", " + oc::test::decimal(s.end) + ")"));
+  return qstrdup(
+      qPrintable("[" + oc::test::decimal(s.start) + ", " + oc::test::decimal(s.end) + ")"));
 }
 }  // namespace QTest
 

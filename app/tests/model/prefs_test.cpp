@@ -1,12 +1,12 @@
 // The preference store: defaults, values of the wrong type, change signals
 // and values that must survive the trip through the INI file.
-#include <functional>
+#include "model/prefs.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
-#include "model/prefs.h"
 #include "test_support.h"
 
 using oc::model::Prefs;
@@ -18,7 +18,8 @@ QString freshFile() { return oc::test::uniquePath(u".conf"); }
 QString writeIni(const QByteArray &body) {
   const QString path = freshFile();
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + body + "\n") < 0) qFatal("cannot write");
+  if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + body + "\n") < 0)
+    qFatal("cannot write");
   return path;
 }
 
@@ -81,11 +82,15 @@ class PrefsTest : public oc::test::TestCase {
     QTest::newRow("scale as a list") << Prefs::readerScale << QByteArray("oc.readerScale=1, 2");
     QTest::newRow("flag as a number") << Prefs::wordWrap << QByteArray("oc.wordWrap=1");
     QTest::newRow("flag as a word") << Prefs::csvHeader << QByteArray("oc.csvHeader=no");
-    QTest::newRow("flag as bytes") << Prefs::csvHeader << QByteArray("oc.csvHeader=@ByteArray(false)");
+    QTest::newRow("flag as bytes")
+        << Prefs::csvHeader << QByteArray("oc.csvHeader=@ByteArray(false)");
     QTest::newRow("text as a list") << Prefs::theme << QByteArray("oc.theme=dark, light");
-    QTest::newRow("text as bytes") << Prefs::uiLanguage << QByteArray("oc.uiLanguage=@ByteArray(vi)");
-    QTest::newRow("list as bytes") << Prefs::findHistory << QByteArray("oc.findHistory=@ByteArray(x)");
-    QTest::newRow("bookmark as text") << Prefs::rootBookmark << QByteArray("oc.rootBookmark=/home/a");
+    QTest::newRow("text as bytes")
+        << Prefs::uiLanguage << QByteArray("oc.uiLanguage=@ByteArray(vi)");
+    QTest::newRow("list as bytes")
+        << Prefs::findHistory << QByteArray("oc.findHistory=@ByteArray(x)");
+    QTest::newRow("bookmark as text")
+        << Prefs::rootBookmark << QByteArray("oc.rootBookmark=/home/a");
   }
 
   void wrongType() {
@@ -100,8 +105,10 @@ class PrefsTest : public oc::test::TestCase {
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("size") << Prefs::fontSize << QByteArray("oc.fontSize=15.5") << QVariant(15.5);
     QTest::newRow("flag") << Prefs::wordWrap << QByteArray("oc.wordWrap=true") << QVariant(true);
-    QTest::newRow("flag off") << Prefs::csvHeader << QByteArray("oc.csvHeader=false") << QVariant(false);
-    QTest::newRow("text") << Prefs::uiLanguage << QByteArray("oc.uiLanguage=vi") << QVariant(QStringLiteral("vi"));
+    QTest::newRow("flag off") << Prefs::csvHeader << QByteArray("oc.csvHeader=false")
+                              << QVariant(false);
+    QTest::newRow("text") << Prefs::uiLanguage << QByteArray("oc.uiLanguage=vi")
+                          << QVariant(QStringLiteral("vi"));
     QTest::newRow("one-item list") << Prefs::findHistory << QByteArray("oc.findHistory=todo")
                                    << QVariant(QStringList{QStringLiteral("todo")});
   }
@@ -116,11 +123,15 @@ class PrefsTest : public oc::test::TestCase {
   void oneSignalPerWrite_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<Write>("write");
-    QTest::newRow("text") << Prefs::theme << Write([](Prefs &p) { p.setText(Prefs::theme, "dark"); });
-    QTest::newRow("real") << Prefs::fontSize << Write([](Prefs &p) { p.setReal(Prefs::fontSize, 14); });
-    QTest::newRow("flag") << Prefs::wordWrap << Write([](Prefs &p) { p.setFlag(Prefs::wordWrap, true); });
-    QTest::newRow("list") << Prefs::findHistory
-                          << Write([](Prefs &p) { p.setList(Prefs::findHistory, {"a", "b"}); });
+    QTest::newRow("text") << Prefs::theme
+                          << Write([](Prefs &p) { p.setText(Prefs::theme, "dark"); });
+    QTest::newRow("real") << Prefs::fontSize
+                          << Write([](Prefs &p) { p.setReal(Prefs::fontSize, 14); });
+    QTest::newRow("flag") << Prefs::wordWrap
+                          << Write([](Prefs &p) { p.setFlag(Prefs::wordWrap, true); });
+    QTest::newRow("list") << Prefs::findHistory << Write([](Prefs &p) {
+      p.setList(Prefs::findHistory, {"a", "b"});
+    });
     QTest::newRow("bytes") << Prefs::rootBookmark
                            << Write([](Prefs &p) { p.setBytes(Prefs::rootBookmark, "/a"); });
     QTest::newRow("remove") << Prefs::theme << Write([](Prefs &p) { p.remove(Prefs::theme); });

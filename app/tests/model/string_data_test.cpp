@@ -185,10 +185,12 @@ const Fixed kEnglish[] = {
     {"paste", "Paste"},
     {"selectAll", "Select All"},
     {"invalidName", "A name cannot be empty, “.” or “..”, or contain “/”."},
-    {"unusableFilter", "A folder whose name contains “,” or “;” cannot be used as a search filter."},
+    {"unusableFilter",
+     "A folder whose name contains “,” or “;” cannot be used as a search filter."},
     {"unsavedQuestion", "Do you want to save the changes to “%@”?"},
     {"unsavedHint", "Your changes will be lost if you don't save them."},
-    {"unsavedFromLastRun", "The file could not be read; this is the unsaved text from the last run."},
+    {"unsavedFromLastRun",
+     "The file could not be read; this is the unsaved text from the last run."},
 };
 
 const Fixed kVietnamese[] = {
@@ -245,7 +247,8 @@ QList<Row> readTable() {
 
 QStringList placeholders(const QString &text) {
   QStringList found;
-  for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("%.")).globalMatch(text))
+  for (const QRegularExpressionMatch &m :
+       QRegularExpression(QStringLiteral("%.")).globalMatch(text))
     found.append(m.captured());
   return found;
 }
@@ -270,7 +273,8 @@ class StringDataTest : public oc::test::TestCase {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("vi");
-    for (const Row &row : readTable()) QTest::newRow(qPrintable(row.key)) << row.key << row.en << row.vi;
+    for (const Row &row : readTable())
+      QTest::newRow(qPrintable(row.key)) << row.key << row.en << row.vi;
   }
 
   void texts() {
@@ -286,14 +290,16 @@ class StringDataTest : public oc::test::TestCase {
   void english_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    for (const Fixed &f : kEnglish) QTest::newRow(f.key) << QString::fromUtf8(f.key) << QString::fromUtf8(f.text);
+    for (const Fixed &f : kEnglish)
+      QTest::newRow(f.key) << QString::fromUtf8(f.key) << QString::fromUtf8(f.text);
   }
 
   void english() {
     QFETCH(QString, key);
     QFETCH(QString, expected);
     const QList<Row> rows = readTable();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.key == key; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.key == key; });
     QVERIFY2(row != rows.end(), "key missing");
     QCOMPARE(row->en, expected);
   }
@@ -301,14 +307,16 @@ class StringDataTest : public oc::test::TestCase {
   void vietnamese_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    for (const Fixed &f : kVietnamese) QTest::newRow(f.key) << QString::fromUtf8(f.key) << QString::fromUtf8(f.text);
+    for (const Fixed &f : kVietnamese)
+      QTest::newRow(f.key) << QString::fromUtf8(f.key) << QString::fromUtf8(f.text);
   }
 
   void vietnamese() {
     QFETCH(QString, key);
     QFETCH(QString, expected);
     const QList<Row> rows = readTable();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.key == key; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.key == key; });
     QVERIFY2(row != rows.end(), "key missing");
     QCOMPARE(row->vi, expected);
   }

@@ -1,8 +1,9 @@
 // Lookups in the string table: which language answers, misses, formatting.
+#include "model/string_table.h"
+
 #include <QTest>
 
 #include "model/prefs.h"
-#include "model/string_table.h"
 #include "test_support.h"
 
 using oc::model::L;
@@ -37,8 +38,11 @@ class StringTableTest : public oc::test::TestCase {
         {"vi-VN", {"vi-VN", "en-US"}}, {"en-GB", {"en-GB", "vi-VN"}}, {"none", {}}, {"C", {"C"}}};
     // "vi" and "en" decide alone; "Vi" (not exactly "vi"), "system" and no
     // value leave it to the first system language.
-    const QList<std::pair<QString, std::optional<bool>>> stored{
-        {"vi", true}, {"en", false}, {"Vi", std::nullopt}, {"system", std::nullopt}, {"", std::nullopt}};
+    const QList<std::pair<QString, std::optional<bool>>> stored{{"vi", true},
+                                                                {"en", false},
+                                                                {"Vi", std::nullopt},
+                                                                {"system", std::nullopt},
+                                                                {"", std::nullopt}};
     for (const auto &[value, decided] : stored)
       for (const auto &[label, list] : systems) {
         const bool fromSystem = !list.isEmpty() && list.first() == u"vi-VN";
@@ -54,7 +58,8 @@ class StringTableTest : public oc::test::TestCase {
     storeLanguage(stored);
     L::overrideSystemLanguages(system);
     QCOMPARE(L::vietnamese(), vietnamese);
-    QCOMPARE(L::t(u"untitled"), vietnamese ? QStringLiteral("Chưa đặt tên") : QStringLiteral("Untitled"));
+    QCOMPARE(L::t(u"untitled"),
+             vietnamese ? QStringLiteral("Chưa đặt tên") : QStringLiteral("Untitled"));
   }
 
   void languageChangeAppliesAtNextLookup() {
@@ -83,8 +88,10 @@ class StringTableTest : public oc::test::TestCase {
   void format_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("English") << "en" << "Replaced 3";
-    QTest::addRow("Vietnamese") << "vi" << "Đã thay 3";
+    QTest::addRow("English") << "en"
+                             << "Replaced 3";
+    QTest::addRow("Vietnamese") << "vi"
+                                << "Đã thay 3";
   }
 
   void format() {
@@ -98,10 +105,16 @@ class StringTableTest : public oc::test::TestCase {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("English") << "en" << "windows-1258" << "Some bytes could not be decoded in windows-1258.";
-    QTest::addRow("Vietnamese") << "vi" << "windows-1258" << "Một số byte không giải mã được với windows-1258.";
+    QTest::addRow("English") << "en"
+                             << "windows-1258"
+                             << "Some bytes could not be decoded in windows-1258.";
+    QTest::addRow("Vietnamese") << "vi"
+                                << "windows-1258"
+                                << "Một số byte không giải mã được với windows-1258.";
     // The inserted text is taken as it is, placeholders in it included.
-    QTest::addRow("placeholders inside") << "en" << "%1 %d %@" << "Some bytes could not be decoded in %1 %d %@.";
+    QTest::addRow("placeholders inside") << "en"
+                                         << "%1 %d %@"
+                                         << "Some bytes could not be decoded in %1 %d %@.";
   }
 
   void formatText() {

@@ -23,29 +23,42 @@ class TextTest : public oc::test::TestCase {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("same units") << "café" << "café" << true;
-    QTest::newRow("empty") << "" << "" << true;
-    QTest::newRow("café NFC and NFD") << "caf\u00e9" << "cafe\u0301" << true;
-    QTest::newRow("stacked marks NFC and NFD") << "Ti\u1ebfng Vi\u1ec7t" << "Tie\u0302\u0301ng Vie\u0323\u0302t" << true;
+    QTest::newRow("same units") << "café"
+                                << "café" << true;
+    QTest::newRow("empty") << ""
+                           << "" << true;
+    QTest::newRow("café NFC and NFD") << "caf\u00e9"
+                                      << "cafe\u0301" << true;
+    QTest::newRow("stacked marks NFC and NFD") << "Ti\u1ebfng Vi\u1ec7t"
+                                               << "Tie\u0302\u0301ng Vie\u0323\u0302t" << true;
     // Marks of different classes may come in either order; the same class may not.
-    QTest::newRow("marks reordered") << "e\u0323\u0302" << "e\u0302\u0323" << true;
-    QTest::newRow("same-class marks swapped") << "e\u0302\u0301" << "e\u0301\u0302" << false;
-    QTest::newRow("composed base, shared trailing mark") << "e\u0302\u0301" << "\u00ea\u0301" << true;
-    QTest::newRow("Hangul syllable and jamo") << "\ud55c" << "\u1112\u1161\u11ab" << true;
-    QTest::newRow("outside the BMP") << "x\U0001D15Ey" << "x\U0001D157\U0001D165y" << true;
-    QTest::newRow("other mark") << "cafe\u0301" << "cafe\u0300" << false;
-    QTest::newRow("mark missing") << "cafe" << "caf\u00e9" << false;
-    QTest::newRow("longer") << "ab" << "abc" << false;
-    QTest::newRow("NFD text, change at the end")
-        << "Tie\u0302\u0301ng Vie\u0323\u0302t!" << "Ti\u1ebfng Vi\u1ec7t?" << false;
-    QTest::newRow("NFD text, change at the start")
-        << "Xie\u0302\u0301ng" << "Ti\u1ebfng" << false;
+    QTest::newRow("marks reordered") << "e\u0323\u0302"
+                                     << "e\u0302\u0323" << true;
+    QTest::newRow("same-class marks swapped") << "e\u0302\u0301"
+                                              << "e\u0301\u0302" << false;
+    QTest::newRow("composed base, shared trailing mark") << "e\u0302\u0301"
+                                                         << "\u00ea\u0301" << true;
+    QTest::newRow("Hangul syllable and jamo") << "\ud55c"
+                                              << "\u1112\u1161\u11ab" << true;
+    QTest::newRow("outside the BMP") << "x\U0001D15Ey"
+                                     << "x\U0001D157\U0001D165y" << true;
+    QTest::newRow("other mark") << "cafe\u0301"
+                                << "cafe\u0300" << false;
+    QTest::newRow("mark missing") << "cafe"
+                                  << "caf\u00e9" << false;
+    QTest::newRow("longer") << "ab"
+                            << "abc" << false;
+    QTest::newRow("NFD text, change at the end") << "Tie\u0302\u0301ng Vie\u0323\u0302t!"
+                                                 << "Ti\u1ebfng Vi\u1ec7t?" << false;
+    QTest::newRow("NFD text, change at the start") << "Xie\u0302\u0301ng"
+                                                   << "Ti\u1ebfng" << false;
     // Long enough that the common prefix and suffix are found block by block.
     const QString as(9000, u'a'), bs(9000, u'b');
     QTest::newRow("long prefix, NFC and NFD") << as + "caf\u00e9" << as + "cafe\u0301" << true;
     QTest::newRow("long suffix, NFC and NFD") << "caf\u00e9" + bs << "cafe\u0301" + bs << true;
     QTest::newRow("long both sides, one change") << as + "x" + bs << as + "y" + bs << false;
-    QTest::newRow("long both sides, mark moved") << as + "e\u0301" + bs << as + "e" + bs + "\u0301" << false;
+    QTest::newRow("long both sides, mark moved")
+        << as + "e\u0301" + bs << as + "e" + bs + "\u0301" << false;
   }
 
   void canonicallyEqual() {
@@ -79,22 +92,25 @@ class TextTest : public oc::test::TestCase {
   // After any edit of an NFC text, the check around the edit answers what a
   // check of the whole text answers.
   void isNfcAroundMatchesFullCheck() {
-    const QStringList pieces{"e",      "\u0301", "\u0323", "\u0302", "\u00ea", "\u1ebf", "a",  " ",
-                             "\r\n",   "\u1112", "\u1161", "\u11ab", "\ud55c", "\U0001F600",
-                             "\U0001D157", "\U0001D165", "\u0345", "\u0399", "o\u031b"};
+    const QStringList pieces{"e",          "\u0301", "\u0323", "\u0302",     "\u00ea",
+                             "\u1ebf",     "a",      " ",      "\r\n",       "\u1112",
+                             "\u1161",     "\u11ab", "\ud55c", "\U0001F600", "\U0001D157",
+                             "\U0001D165", "\u0345", "\u0399", "o\u031b"};
     QRandomGenerator random(20261231);
-    QString text = nfc("Ti\u1ebfng Vi\u1ec7t c\u00f3 d\u1ea5u, \ud55c\uad6d\uc5b4, caf\u00e9 \U0001F600.");
+    QString text =
+        nfc("Ti\u1ebfng Vi\u1ec7t c\u00f3 d\u1ea5u, \ud55c\uad6d\uc5b4, caf\u00e9 \U0001F600.");
     int mismatches = 0, notNfc = 0;
     for (int round = 0; round < 5000; ++round) {
       QVERIFY(oc::model::isNfc(text));
       qsizetype pos = random.bounded(int(text.size() + 1));
       if (pos > 0 && pos < text.size() && text[pos].isLowSurrogate()) --pos;
       qsizetype removed = random.bounded(3);
-      while (pos + removed > text.size() ||
-             (pos + removed < text.size() && pos + removed > 0 && text[pos + removed].isLowSurrogate()))
+      while (pos + removed > text.size() || (pos + removed < text.size() && pos + removed > 0 &&
+                                             text[pos + removed].isLowSurrogate()))
         --removed;
       QString inserted;
-      for (int n = random.bounded(1, 4); n > 0; --n) inserted += pieces[random.bounded(int(pieces.size()))];
+      for (int n = random.bounded(1, 4); n > 0; --n)
+        inserted += pieces[random.bounded(int(pieces.size()))];
       QString edited = text;
       edited.replace(pos, removed, inserted);
       const bool full = oc::model::isNfc(edited);

@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include <charconv>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <charconv>
 
 #include "model/app_names.h"
 
@@ -23,7 +22,8 @@ QTemporaryDir &home() {
 void pointAt(const char *variable, const QString &folder, bool privateToUser) {
   QDir().mkpath(folder);
   if (privateToUser)  // Qt warns about a runtime folder others can read.
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv(variable, QFile::encodeName(folder));
 }
 
@@ -43,7 +43,8 @@ QString uniquePath(QStringView suffix) {
 }
 
 void TestCase::initMain() {
-  if (!home().isValid()) qFatal("no temporary folder for the test home: %s", qPrintable(home().errorString()));
+  if (!home().isValid())
+    qFatal("no temporary folder for the test home: %s", qPrintable(home().errorString()));
   const QString root = home().path();
   pointAt("HOME", root, false);
   pointAt("XDG_CONFIG_HOME", root + "/.config", false);
