@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "model/app_names.h"
 #include "test_support.h"
 
 using oc::model::Prefs;
@@ -212,11 +213,15 @@ class PrefsTest : public oc::test::TestCase {
     QCOMPARE(again.bytes(Prefs::rootBookmark), std::nullopt);
   }
 
-  void applicationStoreLivesInTheConfigFolder() {
+  // The application's files are found under its organisation and name, in
+  // the test's own home (the config and data folders of test mode).
+  void applicationFilesLiveUnderItsNames() {
     Prefs::instance().setText(Prefs::theme, "forest");
-    QVERIFY(QFile::exists(oc::test::homeFolder() + "/.qttest/config/Brovane/OlmarisCode.conf") ||
-            QFile::exists(oc::test::homeFolder() + "/.config/Brovane/OlmarisCode.conf"));
+    const QString settings = oc::test::homeFolder() + "/.qttest/config/Brovane/OlmarisCode.conf";
+    QVERIFY2(QFile::exists(settings), qPrintable(settings));
     Prefs::instance().remove(Prefs::theme);
+    QCOMPARE(oc::model::sessionFilePath(),
+             oc::test::homeFolder() + "/.qttest/share/Brovane/OlmarisCode/session.json");
   }
 };
 
