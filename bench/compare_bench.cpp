@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "compare.h"
-#include "util.h"
+#include "compare/compare.h"
+#include "frame/util.h"
 
 namespace {
 

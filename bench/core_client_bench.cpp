@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core_client.h"
-#include "fsops.h"
-#include "lib.h"
+#include "fsops/fsops.h"
+#include "frame/lib.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "diff.h"
-#include "util.h"
+#include "diff/diff.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 namespace {
 

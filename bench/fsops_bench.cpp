@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "fsops.h"
-#include "util.h"
+#include "fsops/fsops.h"
+#include "frame/util.h"
 
 namespace {
 

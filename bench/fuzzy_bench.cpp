@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzzy.h"
-#include "util.h"
+#include "fsops/fuzzy.h"
+#include "frame/util.h"
 
 namespace {
 

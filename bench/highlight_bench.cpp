@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "highlight.h"
-#include "highlight_engine.h"
-#include "util.h"
+#include "highlight/highlight.h"
+#include "highlight/engine.h"
+#include "frame/util.h"
 
 namespace fs = std::filesystem;
 

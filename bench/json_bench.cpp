@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "json.h"
-#include "json_codec.h"
-#include "records.h"
+#include "frame/json.h"
+#include "frame/json_codec.h"
+#include "frame/records.h"
 
 namespace {
 

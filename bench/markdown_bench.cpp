@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "markdown.h"
-#include "util.h"
+#include "markdown/markdown.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "search.h"
-#include "util.h"
-#include "walker.h"
+#include "search/search.h"
+#include "walk/folder_search.h"
+#include "frame/util.h"
+#include "walk/walker.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "tools.h"
-#include "util.h"
+#include "tools/tools.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "csvx.h"
+#include "csv/csv.h"
 #include "fuzz_check.h"
-#include "json.h"
+#include "frame/json.h"
 #include "spans.h"
-#include "util.h"
+#include "frame/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2) return 0;

@@ -3,10 +3,10 @@
 // write again reads back the same after encode_text.
 #include <string>
 
-#include "encoding.h"
+#include "encoding/encoding.h"
 #include "encoding_labels.h"
 #include "fuzz_check.h"
-#include "util.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // LF line breaks, or refuses with a message.
 #include <string>
 
-#include "encoding.h"
+#include "encoding/encoding.h"
 #include "encoding_labels.h"
 #include "fuzz_check.h"
-#include "util.h"
+#include "frame/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2) return 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 inline const std::vector<std::string> &fuzz_labels() {
   static const std::vector<std::string> labels = [] {

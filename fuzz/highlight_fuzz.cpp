@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "highlight.h"
+#include "highlight/highlight.h"
 #include "spans.h"
-#include "util.h"
+#include "frame/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "json.h"
-#include "json_codec.h"
-#include "records.h"
-#include "util.h"
+#include "frame/json.h"
+#include "frame/json_codec.h"
+#include "frame/records.h"
+#include "frame/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string_view text(reinterpret_cast<const char *>(data), size);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "markdown.h"
-#include "util.h"
+#include "markdown/markdown.h"
+#include "frame/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "json.h"
+#include "frame/json.h"
 #include "olmaris_code.h"
 
 namespace {

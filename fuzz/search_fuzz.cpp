@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "search.h"
+#include "search/search.h"
 #include "spans.h"
-#include "util.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "json.h"
-#include "json_codec.h"
-#include "records.h"
-#include "session.h"
-#include "util.h"
+#include "frame/json.h"
+#include "frame/json_codec.h"
+#include "frame/records.h"
+#include "session/session.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "json.h"
-#include "tools.h"
-#include "util.h"
+#include "frame/json.h"
+#include "tools/tools.h"
+#include "frame/util.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "records.h"
-#include "wire.h"
+#include "frame/records.h"
+#include "frame/wire.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // status, shared by every function of the face.
 #include <charconv>
 
-#include "checksum.h"
+#include "frame/checksum.h"
 #include "client_call.h"
 
 namespace oc::client {
@@ -20,7 +20,7 @@ struct ChecksumEntry {
 // Module order, as signatures.def lists the operations.
 #define OC_SIGNATURE(name, text) OC_CLIENT_CHECKSUM_ENTRY(name)
 constexpr ChecksumEntry kChecksums[] = {
-#include "signatures.def"
+#include "frame/signatures.def"
 };
 #undef OC_SIGNATURE
 #undef OC_CLIENT_CHECKSUM_ENTRY

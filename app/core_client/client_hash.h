@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "client_errors.h"
-#include "meta.h"
-#include "records.h"
+#include "frame/meta.h"
+#include "frame/records.h"
 
 namespace oc::client {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "client_errors.h"
-#include "meta.h"
+#include "frame/meta.h"
 #include "olmaris_code.h"
-#include "records.h"
+#include "frame/records.h"
 
 namespace oc::client {
 

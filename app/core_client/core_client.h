@@ -20,7 +20,7 @@
 #include "client_errors.h"
 #include "client_hash.h"
 #include "client_values.h"
-#include "records.h"
+#include "frame/records.h"
 
 namespace oc::client {
 

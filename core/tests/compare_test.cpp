@@ -1,4 +1,4 @@
-#include "compare.h"
+#include "compare/compare.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "olmaris_code.h"
 #include "support.h"
-#include "util.h"
+#include "frame/util.h"
 
 namespace fs = std::filesystem;
 using oc::CompareStatus;

@@ -1,9 +1,10 @@
-#include "diff.h"
+#include "diff/diff.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,7 +12,7 @@
 
 #include "olmaris_code.h"
 #include "support.h"
-#include "wire.h"
+#include "frame/wire.h"
 
 namespace {
 
@@ -402,6 +403,270 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiffExactRows,
                                                    random_chars(4, 4000, 0x4E00, 500)},
                                          scattered_edits()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// One line a word.
+std::string lines_of(const std::string &words) {
+  std::string text;
+  for (char c : words) text += c == ' ' ? '\n' : c;
+  return words.empty() ? text : text + "\n";
+}
+
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+// Lines a shortest edit changes: those outside a longest common subsequence.
+size_t shortest_edit(const Lines &a, size_t a0, size_t a1, const Lines &b, size_t b0, size_t b1) {
+  const size_t n = a1 - a0, m = b1 - b0;
+  std::vector<std::vector<size_t>> lcs(n + 1, std::vector<size_t>(m + 1, 0));
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      lcs[i][j] =
+          a[a0 + i] == b[b0 + j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+  return n + m - 2 * lcs[0][0];
+}
+
+// The patience alignment computed directly, without any of the diff's
+// shortcuts: the lines unique on both whole sides, the longest chain of them
+// in order on both sides, and a shortest edit of each stretch between. Of
+// several longest chains it takes the one patience sorting yields: the one
+// ending at the latest candidate, each earlier link the latest that fits.
+size_t anchored_changes(const Lines &a, const Lines &b) {
+  std::map<std::string, std::pair<int, size_t>> in_a, in_b;
+  for (size_t i = 0; i < a.size(); ++i) in_a[a[i]] = {in_a[a[i]].first + 1, i};
+  for (size_t j = 0; j < b.size(); ++j) in_b[b[j]] = {in_b[b[j]].first + 1, j};
+  std::vector<std::pair<size_t, size_t>> cand;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (in_a[a[i]].first == 1 && in_b.count(a[i]) && in_b[a[i]].first == 1)
+      cand.emplace_back(i, in_b[a[i]].second);
+  std::vector<size_t> len(cand.size(), 1);
+  for (size_t k = 0; k < cand.size(); ++k)
+    for (size_t t = 0; t < k; ++t)
+      if (cand[t].second < cand[k].second) len[k] = std::max(len[k], len[t] + 1);
+  std::vector<std::pair<size_t, size_t>> chain;
+  size_t best = 0;
+  for (size_t k = 0; k < cand.size(); ++k)
+    if (len[k] >= best) best = len[k];
+  for (size_t k = cand.size(); k-- > 0;) {
+    if (len[k] == best - chain.size() && (chain.empty() || cand[k].second < chain.back().second)) {
+      chain.push_back(cand[k]);
+      if (chain.size() == best) break;
+    }
+  }
+  std::reverse(chain.begin(), chain.end());
+  size_t changed = 0, pa = 0, pb = 0;
+  for (auto [i, j] : chain) {
+    changed += shortest_edit(a, pa, i, b, pb, j);
+    pa = i + 1;
+    pb = j + 1;
+  }
+  return changed + shortest_edit(a, pa, a.size(), b, pb, b.size());
+}
+
+struct AlignCase {
+  const char *name;
+  std::string left, right;  // one line a word
+  uint32_t changed;
+  std::vector<std::string> rows;  // empty: not checked
+};
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
+
+class DiffAlignment : public testing::TestWithParam<AlignCase> {};
+TEST_P(DiffAlignment, ChangedLines) {
+  const auto &c = GetParam();
+  const std::string left = lines_of(c.left), right = lines_of(c.right);
+  DiffResult r = oc::diff_texts(left, right);
+  EXPECT_EQ(r.insertions + r.deletions, c.changed);
+  EXPECT_EQ(anchored_changes(split_lines(left), split_lines(right)), c.changed);
+  if (!c.rows.empty()) {
+    EXPECT_EQ(shape(r), c.rows);
+  }
+  expect_consistent(r, split_lines(left).size(), split_lines(right).size());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiffAlignment,
+    testing::Values(
+        // No line is unique, so the whole is one shortest edit, although "a"
+        // is single between the common first and last lines.
+        AlignCase{"no_unique_line", "a a b b", "a b b a", 2, {"=a", "-a", "=b", "=b", "+a"}},
+        AlignCase{"no_unique_line_common_first", "b a a b b", "b b a a a b", 3, {}},
+        // "e" is single between the common ends only; "d" is a true anchor
+        // in order with f g h i and stays equal.
+        AlignCase{
+            "anchor_not_crossed", "a a b c d e e f g h i c", "e c a b c d b e f g h i c", 5, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Without any unique line the alignment is a shortest edit of the whole.
+TEST(Diff, SmallVocabulariesGetShortestEdits) {
+  std::mt19937 rng(2024);
+  int checked = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const uint32_t vocab = 2 + round % 2;
+    Lines a(rng() % 16), b(rng() % 16);
+    for (auto &l : a) l = std::string(1, static_cast<char>('a' + rng() % vocab));
+    for (auto &l : b) l = std::string(1, static_cast<char>('a' + rng() % vocab));
+    bool unique = false;
+    for (const auto &l : a)
+      unique |= std::count(a.begin(), a.end(), l) == 1 && std::count(b.begin(), b.end(), l) == 1;
+    if (unique) continue;
+    std::string left, right;
+    for (const auto &l : a) left += l + "\n";
+    for (const auto &l : b) right += l + "\n";
+    DiffResult r = oc::diff_texts(left, right);
+    ASSERT_EQ(r.insertions + r.deletions, shortest_edit(a, 0, a.size(), b, 0, b.size()))
+        << "left " << left << "right " << right;
+    ++checked;
+  }
+  EXPECT_GT(checked, 1500);
+}
+
+// Source-like texts: lines that repeat ("}", blank, "return 0;") among
+// lines that are mostly unique, edited by moving, copying, deleting and
+// inserting blocks.
+Lines code_text(std::mt19937 &rng, size_t n) {
+  static const char *common[] = {"}", "", "return 0;", "{", "i++;"};
+  Lines out;
+  for (size_t k = 0; k < n; ++k)
+    out.push_back(rng() % 5 < 2 ? common[rng() % 5] : "stmt " + oc::to_dec(rng() % 200));
+  return out;
+}
+
+Lines edited(Lines t, std::mt19937 &rng) {
+  for (int e = 0, edits = 1 + static_cast<int>(rng() % 4); e < edits; ++e) {
+    if (t.empty()) break;
+    const size_t at = rng() % t.size();
+    const size_t len = std::min<size_t>(t.size() - at, 1 + rng() % 15);
+    const Lines block(t.begin() + static_cast<ptrdiff_t>(at),
+                      t.begin() + static_cast<ptrdiff_t>(at + len));
+    switch (rng() % 4) {
+      case 0: {  // move
+        t.erase(t.begin() + static_cast<ptrdiff_t>(at),
+                t.begin() + static_cast<ptrdiff_t>(at + len));
+        const size_t to = rng() % (t.size() + 1);
+        t.insert(t.begin() + static_cast<ptrdiff_t>(to), block.begin(), block.end());
+        break;
+      }
+      case 1: {  // copy
+        const size_t to = rng() % (t.size() + 1);
+        t.insert(t.begin() + static_cast<ptrdiff_t>(to), block.begin(), block.end());
+        break;
+      }
+      case 2:  // delete
+        t.erase(t.begin() + static_cast<ptrdiff_t>(at),
+                t.begin() + static_cast<ptrdiff_t>(at + len));
+        break;
+      default: {  // insert new lines
+        Lines fresh = code_text(rng, len);
+        t.insert(t.begin() + static_cast<ptrdiff_t>(at), fresh.begin(), fresh.end());
+        break;
+      }
+    }
+  }
+  return t;
+}
+
+TEST(Diff, MovedBlocksNoWorseThanAnchoredAlignment) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 600; ++round) {
+    const Lines a = code_text(rng, 10 + rng() % 70);
+    const Lines b = edited(a, rng);
+    std::string left, right;
+    for (const auto &l : a) left += l + "\n";
+    for (const auto &l : b) right += l + "\n";
+    DiffResult r = oc::diff_texts(left, right);
+    ASSERT_LE(r.insertions + r.deletions, anchored_changes(a, b)) << "left:\n"
+                                                                  << left << "right:\n"
+                                                                  << right;
+    expect_consistent(r, a.size(), b.size());
+  }
+}
+
+// A row longer than the character diff's limit on either side gets its
+// common character ends equal and one changed range a side between them,
+// as a row over the work budget does. Ranges count UTF-16 units.
+struct LongRowCase {
+  const char *name;
+  std::string left, right;
+  std::vector<TextRange> left_changes, right_changes;
+};
+
+void PrintTo(const LongRowCase &c, std::ostream *os) { *os << c.name; }
+
+constexpr size_t kLimit = size_t{1} << 20;
+// "é" is two bytes and one unit, U+1F600 four bytes and two units.
+const std::string kSmiley = "\xF0\x9F\x98\x80";
+const std::string kHead = "\xC3\xA9" + kSmiley + std::string(300000, 'a');
+constexpr uint32_t kHeadUnits = 300003;
+const std::string kTail = std::string(800000, 'c') + kSmiley;  // 800002 units
+const std::string kBs(10, 'b');
+
+// Two one-character edits ten characters apart, the row `bytes` long a side.
+LongRowCase two_edits(const char *name, size_t bytes) {
+  const std::string tail = std::string(bytes - kHead.size() - 12 - kSmiley.size(), 'c') + kSmiley;
+  LongRowCase c{name, kHead + "1" + kBs + "2" + tail, kHead + "3" + kBs + "4" + tail, {}, {}};
+  if (bytes > kLimit)
+    c.left_changes = {{kHeadUnits, kHeadUnits + 12}};
+  else
+    c.left_changes = {{kHeadUnits, kHeadUnits + 1}, {kHeadUnits + 11, kHeadUnits + 12}};
+  c.right_changes = c.left_changes;
+  return c;
+}
+
+class DiffLongRows : public testing::TestWithParam<LongRowCase> {};
+TEST_P(DiffLongRows, Ranges) {
+  const auto &c = GetParam();
+  DiffResult r = oc::diff_texts("k\n" + c.left + "\nk\n", "k\n" + c.right + "\nk\n");
+  ASSERT_EQ(r.rows.size(), 3u);
+  ASSERT_EQ(r.rows[1].kind, DiffKind::Changed);
+  EXPECT_EQ(r.rows[1].left_changes, c.left_changes);
+  EXPECT_EQ(r.rows[1].right_changes, c.right_changes);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiffLongRows,
+    testing::Values(two_edits("at_limit_exact", kLimit),
+                    two_edits("over_limit_one_range", kLimit + 1),
+                    // Only the left side is long; the right keeps ten of the c's.
+                    LongRowCase{"one_side_over",
+                                kHead + "1" + kBs + "2" + kTail,
+                                kHead + "3" + kBs + "4" + std::string(10, 'c') + kSmiley,
+                                {{kHeadUnits, kHeadUnits + 800002}},
+                                {{kHeadUnits, kHeadUnits + 12}}},
+                    // E0 A0 followed by "A" is two stray bytes, followed by 80 one
+                    // character (U+0800): the common prefix ends before E0 although the
+                    // bytes agree one further.
+                    LongRowCase{"stray_bytes_end_prefix",
+                                kHead +
+                                    "\xE0\xA0"
+                                    "A" +
+                                    kTail,
+                                kHead + "\xE0\xA0\x80" + kTail,
+                                {{kHeadUnits, kHeadUnits + 3}},
+                                {{kHeadUnits, kHeadUnits + 1}}},
+                    // A continuation byte common to both ends a two-byte character on
+                    // the right (U+0080) but stands alone on the left, so it is no part
+                    // of the common suffix.
+                    LongRowCase{"continuation_byte_before_suffix",
+                                kHead + "X\x80" + kTail,
+                                kHead + "\xC2\x80" + kTail,
+                                {{kHeadUnits, kHeadUnits + 2}},
+                                {{kHeadUnits, kHeadUnits + 1}}},
+                    // Texts that agree but for the longer one's end: the shorter side
+                    // has no range.
+                    LongRowCase{"prefix_of_other",
+                                kHead + kTail,
+                                kHead + kTail + "zz",
+                                {},
+                                {{kHeadUnits + 800002, kHeadUnits + 800004}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Diff, JsonMethod) {
   EXPECT_EQ(call("diff_texts", R"({"left":"a\nb","right":"a\nc"})"),

@@ -1,4 +1,4 @@
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include "../include/olmaris_code.h"
 #include "encoding_data.h"
 #include "support.h"
-#include "util.h"
-#include "wire.h"
+#include "frame/util.h"
+#include "frame/wire.h"
 
 namespace fs = std::filesystem;
 
@@ -798,7 +798,8 @@ TEST_F(Files, ReadOnlyFolderFallsBackToPlainWrite) {
 
 TEST_F(Files, WriteFailureNeverFallsBackToPlainWrite) {
   // A file-size limit makes the write into the temporary file fail; the
-  // target must stay as it was and the temporary file must go.
+  // target must stay as it was, the temporary file must go, and the message
+  // names the user's file, not the temporary one.
   write("big.txt", B("old"));
   std::string p = path("big.txt");
   pid_t pid = ::fork();
@@ -810,7 +811,7 @@ TEST_F(Files, WriteFailureNeverFallsBackToPlainWrite) {
     ::setrlimit(RLIMIT_FSIZE, &lim);
     auto r = oc::atomic_write(p, Bytes(100000, 'x'));
     bool ok = !r.ok() && r.error().kind == oc::CodeError::Kind::Io &&
-              r.error().msg.find(" at path \"" + dir_ + "/.nerova-") != std::string::npos;
+              r.error().msg.find(" at path \"" + p + "\"") != std::string::npos;
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;

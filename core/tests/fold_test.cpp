@@ -1,4 +1,4 @@
-#include "fold.h"
+#include "fsops/fold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fsops.h"
+#include "fsops/fsops.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "../include/olmaris_code.h"
-#include "json.h"
+#include "frame/json.h"
 #include "support.h"
-#include "table.h"
-#include "wire.h"
+#include "frame/table.h"
+#include "frame/wire.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fuzzy.h"
+#include "fsops/fuzzy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "highlight_catalogue.h"
+#include "highlight/catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "highlight.h"
-#include "highlight_grammar.h"
+#include "highlight/highlight.h"
+#include "highlight/grammar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "highlight_engine.h"
+#include "highlight/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "highlight_prefilter.h"
+#include "highlight/prefilter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "highlight_engine.h"
-#include "highlight_grammar.h"
+#include "highlight/engine.h"
+#include "highlight/grammar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "highlight.h"
+#include "highlight/highlight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "json.h"
+#include "frame/json.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "json_codec.h"
-#include "records.h"
+#include "frame/json_codec.h"
+#include "frame/records.h"
 
 namespace {
 

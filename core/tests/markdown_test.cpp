@@ -1,4 +1,4 @@
-#include "markdown.h"
+#include "markdown/markdown.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "olmaris_code.h"
 #include "support.h"
-#include "util.h"
+#include "frame/util.h"
 
 namespace {
 

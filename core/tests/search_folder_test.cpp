@@ -9,8 +9,9 @@
 #include <string>
 
 #include "olmaris_code.h"
-#include "search.h"
-#include "util.h"
+#include "search/search.h"
+#include "walk/folder_search.h"
+#include "frame/util.h"
 
 namespace fs = std::filesystem;
 

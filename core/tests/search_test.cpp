@@ -1,4 +1,4 @@
-#include "search.h"
+#include "search/search.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "olmaris_code.h"
 #include "support.h"
-#include "wire.h"
+#include "frame/wire.h"
 
 namespace {
 

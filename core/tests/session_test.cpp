@@ -1,4 +1,4 @@
-#include "session.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
-#include "json_codec.h"
+#include "frame/json.h"
+#include "frame/json_codec.h"
 #include "olmaris_code.h"
 #include "support.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "olmaris_code.h"
-#include "wire.h"
+#include "frame/wire.h"
 
 namespace oc_test {
 

@@ -1,11 +1,11 @@
 // The call frame, exercised through entries shaped like the real ones.
-#include "table.h"
+#include "frame/table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "records.h"
+#include "frame/records.h"
 #include "support.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "tools_case.h"
+#include "tools/case.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "../include/olmaris_code.h"
 #include "support.h"
-#include "tools.h"
-#include "util.h"
-#include "wire.h"
+#include "tools/tools.h"
+#include "frame/util.h"
+#include "frame/wire.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace {
 

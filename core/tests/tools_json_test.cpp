@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "tools.h"
-#include "util.h"
+#include "tools/tools.h"
+#include "frame/util.h"
 
 namespace {
 

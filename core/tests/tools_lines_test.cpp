@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools.h"
+#include "tools/tools.h"
 
 namespace {
 

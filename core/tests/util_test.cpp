@@ -1,11 +1,11 @@
-#include "util.h"
+#include "frame/util.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "lib.h"
+#include "frame/lib.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "wire.h"
+#include "frame/wire.h"
 
 #include <gtest/gtest.h>
 
-#include "records.h"
+#include "frame/records.h"
 
 namespace {
 

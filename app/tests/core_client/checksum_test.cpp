@@ -1,6 +1,6 @@
 // The interface check's values: the face expects exactly what the core of
 // this build exports, and a checksum follows the records' declarations.
-#include "checksum.h"
+#include "frame/checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(Checksums, FaceAndCoreAgree) {
 #define OC_EXPECT_SAME(name) \
   EXPECT_EQ(olmaris_code_checksum_##name(), oc::abi::checksum(oc::abi::sig::name)) << #name;
 #define OC_SIGNATURE(name, text) OC_EXPECT_SAME(name)
-#include "signatures.def"
+#include "frame/signatures.def"
 #undef OC_SIGNATURE
 #undef OC_EXPECT_SAME
 }

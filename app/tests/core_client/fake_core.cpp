@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "checksum.h"
+#include "frame/checksum.h"
 #include "olmaris_code.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -237,7 +237,7 @@ FAKE_EXPORT uint32_t olmaris_code_contract_version(void) noexcept {
     static constexpr uint16_t right = ::oc::abi::checksum(::oc::abi::sig::name); \
     return checksum_of(#name, right);                                            \
   }
-#include "signatures.def"
+#include "frame/signatures.def"
 #undef OC_SIGNATURE
 
 FAKE_EXPORT int8_t olmaris_code_fn_func_accent_insensitive_contains(CoreBuffer name,

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "checksum.h"
+#include "frame/checksum.h"
 #include "core_client.h"
 
 namespace {

@@ -1,9 +1,0 @@
-// JSON method of the diff module.
-#include "capi.h"
-#include "diff.h"
-
-OC_METHOD(diff_texts) {
-  auto left = args.req<std::string>("left");
-  auto right = args.req<std::string>("right");
-  return oc::capi::reply(oc::diff_texts(left, right));
-}

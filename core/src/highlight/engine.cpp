@@ -1,0 +1,810 @@
+#include "highlight/engine.h"
+
+#include <oniguruma.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "frame/util.h"
+
+namespace oc::hl {
+namespace {
+
+// Work bounds for one line, so that a hostile text or grammar cannot hang
+// the caller: scanner steps, scope operations, nesting of captures and rules.
+constexpr uint32_t kMaxStepsPerLine = 200'000;
+constexpr size_t kMaxOpsPerLine = 200'000;
+constexpr int kMaxCaptureDepth = 24;
+constexpr size_t kMaxStackDepth = 4'000;
+constexpr size_t kMaxDynamicRegexes = 4'096;
+
+struct Span {
+  int start = -1, end = -1;
+};
+
+struct MatchResult {
+  const Rule *rule = nullptr;  // nullptr: the frame's end pattern
+  std::vector<Span> groups;
+};
+
+struct ScanItem {
+  const Regex *re;
+  const Rule *rule;
+  // The pattern's compiled variants, looked up once per call.
+  OnigRegex compiled[4] = {};
+  uint8_t looked_up = 0;
+
+  OnigRegex variant(bool allow_a, bool allow_g) {
+    int v = (allow_a ? 1 : 0) | (allow_g ? 2 : 0);
+    if (!(looked_up >> v & 1)) {
+      compiled[v] = re->get(allow_a, allow_g);
+      looked_up = static_cast<uint8_t>(looked_up | 1 << v);
+    }
+    return compiled[v];
+  }
+};
+
+struct Frame {
+  const Rule *rule = nullptr;
+  int enter_pos = -1;
+  int anchor_pos = -1;
+  bool begin_captured_eol = false;
+  int name_list = 0;
+  int content_list = 0;
+  const Regex *end = nullptr;  // end or while pattern with back-references filled in
+};
+
+struct Line {
+  const char *str;
+  int len;
+  uint64_t serial;
+  bool nested;             // captured text tokenized again
+  uint64_t bytes[4] = {};  // the set of bytes the line holds
+
+  Line(const char *s, int n, uint64_t serial_no, bool is_nested)
+      : str(s), len(n), serial(serial_no), nested(is_nested) {
+    for (int i = 0; i < n; ++i) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      bytes[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+  }
+};
+
+struct ScopeNode {
+  int parent;
+  int depth;
+  std::string_view scope;
+};
+
+struct CacheEntry {
+  OnigRegex compiled = nullptr;  // the variant the entry is for
+  uint64_t serial = 0;
+  int pos = 0;
+  int start = -1;
+  OnigRegion *region = nullptr;
+};
+
+struct ActiveInjection {
+  const SelectorNode *matcher;
+  int priority;
+  const Rule *rule;
+};
+
+struct NodeKey {
+  int parent;
+  const char *data;
+  size_t size;
+  bool operator==(const NodeKey &) const = default;
+};
+struct NodeKeyHash {
+  size_t operator()(const NodeKey &k) const {
+    return std::hash<const void *>()(k.data) ^
+           (static_cast<size_t>(k.parent) * 0x9E3779B97F4A7C15ull) ^ k.size;
+  }
+};
+
+}  // namespace
+
+struct Tokenizer::Impl {
+  const Grammar &base;
+  const Registry &registry = Registry::instance();
+  std::vector<Frame> stack;
+  std::vector<ScopeNode> nodes{{-1, 0, {}}};
+  std::unordered_map<NodeKey, int, NodeKeyHash> node_index;
+  std::unordered_set<std::string> interned;
+  std::unordered_map<const Rule *, std::vector<ScanItem>> expanded;
+  std::vector<CacheEntry> cache;  // by pattern id, twice: lines and captured text
+  std::unordered_map<std::string, std::unique_ptr<Regex>> dynamic;
+  std::vector<ActiveInjection> injections;
+  std::deque<MatchResult> results;  // one per depth of captured text, reused
+  Searcher searcher;
+  bool first_line = true;
+  bool failed = false;
+  uint64_t serial = 0;
+  uint32_t steps = 0;
+  // Emission state of the current line.
+  std::vector<ScopeOp> *ops = nullptr;
+  int emitted = 0;
+  int last_end = 0;
+
+  bool use_prefilter = true;
+
+  Impl(const Grammar &g, bool prefilter) : base(g), use_prefilter(prefilter) {
+    int root_list = push_part(0, g.scope_name());
+    Frame f;
+    f.rule = g.root();
+    f.name_list = f.content_list = root_list;
+    stack.push_back(f);
+    collect_injections();
+  }
+
+  ~Impl() {
+    for (CacheEntry &e : cache)
+      if (e.region) onig_region_free(e.region, 1);
+  }
+
+  void collect_injections() {
+    for (const Injection &inj : base.injections())
+      for (const auto &alt : inj.selector.alternatives())
+        injections.push_back({alt.matcher.get(), alt.priority, inj.rule});
+    for (const Grammar *g : registry.injected_into(base.scope_name()))
+      for (const auto &alt : g->own_selector().alternatives())
+        injections.push_back({alt.matcher.get(), alt.priority, g->root()});
+    std::stable_sort(
+        injections.begin(), injections.end(),
+        [](const ActiveInjection &a, const ActiveInjection &b) { return a.priority < b.priority; });
+  }
+
+  // ---- scopes
+
+  int push_part(int list, std::string_view part) {
+    NodeKey key{list, part.data(), part.size()};
+    auto it = node_index.find(key);
+    if (it != node_index.end()) return it->second;
+    int id = static_cast<int>(nodes.size());
+    nodes.push_back({list, nodes[static_cast<size_t>(list)].depth + 1, part});
+    node_index.emplace(key, id);
+    return id;
+  }
+
+  std::string resolve_name(const std::string &text, const Line &line, const MatchResult &m) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] == '$' && i + 1 < text.size()) {
+        size_t j = i + 1;
+        int group = -1;
+        int fold = 0;  // 1 downcase, 2 upcase
+        size_t end = std::string::npos;
+        if (std::isdigit(static_cast<unsigned char>(text[j]))) {
+          group = 0;
+          while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) &&
+                 group < 1000)
+            group = group * 10 + (text[j++] - '0');
+          end = j;
+        } else if (text[j] == '{') {
+          size_t k = j + 1;
+          int g = 0;
+          bool digits = false;
+          while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])) && g < 1000) {
+            g = g * 10 + (text[k++] - '0');
+            digits = true;
+          }
+          std::string_view rest = std::string_view(text).substr(k);
+          if (digits && rest.starts_with(":/downcase}")) {
+            group = g, fold = 1, end = k + 11;
+          } else if (digits && rest.starts_with(":/upcase}")) {
+            group = g, fold = 2, end = k + 9;
+          }
+        }
+        if (group >= 0 && static_cast<size_t>(group) < m.groups.size() &&
+            m.groups[static_cast<size_t>(group)].start >= 0) {
+          Span s = m.groups[static_cast<size_t>(group)];
+          std::string cap(line.str + s.start, static_cast<size_t>(s.end - s.start));
+          size_t dots = 0;
+          while (dots < cap.size() && cap[dots] == '.') ++dots;
+          cap.erase(0, dots);
+          for (char &c : cap) {
+            if (fold == 1) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (fold == 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          }
+          out += cap;
+          i = end;
+          continue;
+        }
+        if (end != std::string::npos) {  // a reference to a group that did not take part
+          out.append(text, i, end - i);
+          i = end;
+          continue;
+        }
+      }
+      out += text[i++];
+    }
+    return out;
+  }
+
+  // Static names pushed onto a list, remembered by (list, name).
+  struct NameMemo {
+    int list = -1;
+    const ScopeName *name = nullptr;
+    int result = 0;
+  };
+  std::vector<NameMemo> name_memo = std::vector<NameMemo>(4096);
+
+  int push_name(int list, const ScopeName &name, const Line &line, const MatchResult &m) {
+    if (name.empty()) return list;
+    if (!name.dynamic) {
+      size_t h =
+          (std::hash<const void *>()(&name) ^ (static_cast<size_t>(list) * 0x9E3779B97F4A7C15ull)) &
+          (name_memo.size() - 1);
+      NameMemo &memo = name_memo[h];
+      if (memo.list == list && memo.name == &name) return memo.result;
+      int start = list;
+      for (std::string_view p : name.parts) list = push_part(list, p);
+      memo = {start, &name, list};
+      return list;
+    }
+    std::string text = resolve_name(name.text, line, m);
+    std::string_view t = text;
+    size_t i = 0;
+    while (i < t.size()) {
+      while (i < t.size() && t[i] == ' ') ++i;
+      size_t j = i;
+      while (j < t.size() && t[j] != ' ') ++j;
+      if (j > i) {
+        const std::string &stored = *interned.emplace(t.substr(i, j - i)).first;
+        list = push_part(list, stored);
+      }
+      i = j;
+    }
+    return list;
+  }
+
+  // Scope names of a list from the outermost to the innermost.
+  std::vector<std::string_view> names_of(int list) const {
+    std::vector<std::string_view> out(static_cast<size_t>(nodes[static_cast<size_t>(list)].depth));
+    for (int n = list; n > 0; n = nodes[static_cast<size_t>(n)].parent)
+      out[static_cast<size_t>(nodes[static_cast<size_t>(n)].depth - 1)] =
+          nodes[static_cast<size_t>(n)].scope;
+    return out;
+  }
+
+  // Moves the emitted scopes to `list` at byte `at`: pops to the common
+  // ancestor, then pushes the rest.
+  void transition(int list, int at) {
+    if (list == emitted) return;
+    int a = emitted, b = list;
+    std::vector<int> pushes;
+    while (nodes[static_cast<size_t>(a)].depth > nodes[static_cast<size_t>(b)].depth) {
+      ops->push_back(
+          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
+      a = nodes[static_cast<size_t>(a)].parent;
+    }
+    while (nodes[static_cast<size_t>(b)].depth > nodes[static_cast<size_t>(a)].depth) {
+      pushes.push_back(b);
+      b = nodes[static_cast<size_t>(b)].parent;
+    }
+    while (a != b) {
+      ops->push_back(
+          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
+      a = nodes[static_cast<size_t>(a)].parent;
+      pushes.push_back(b);
+      b = nodes[static_cast<size_t>(b)].parent;
+    }
+    for (auto it = pushes.rbegin(); it != pushes.rend(); ++it)
+      ops->push_back(
+          {static_cast<uint32_t>(at), ScopeOp::Push, nodes[static_cast<size_t>(*it)].scope});
+    emitted = list;
+    if (ops->size() > kMaxOpsPerLine) failed = true;
+  }
+
+  // The token [last_end, end) carries the scopes of `list`.
+  void produce(int list, int end) {
+    if (end <= last_end) return;
+    transition(list, last_end);
+    last_end = end;
+  }
+
+  // ---- patterns
+
+  const Rule *resolve(const Include &inc) const {
+    switch (inc.kind) {
+      case Include::Direct:
+        return inc.rule;
+      case Include::Base:
+        return base.root();
+      case Include::External: {
+        const Grammar *g = registry.find(inc.scope);
+        if (!g) return nullptr;
+        return inc.name.empty() ? g->root() : g->repository_entry(inc.name);
+      }
+    }
+    return nullptr;
+  }
+
+  void collect(const Rule *r, std::vector<ScanItem> &out, std::unordered_set<const Rule *> &seen) {
+    if (!r || !seen.insert(r).second) return;
+    if (r->kind == Rule::Patterns) {
+      for (const Include &inc : r->patterns) collect(resolve(inc), out, seen);
+    } else if (r->match) {
+      out.push_back({r->match.get(), r});
+    }
+  }
+
+  // The patterns tried inside a frame of `rule` (its own patterns, includes
+  // expanded); for a rule given directly as an injection, the rule itself.
+  std::vector<ScanItem> &items_of(const Rule *rule, bool as_injection) {
+    auto it = expanded.find(rule);
+    if (it != expanded.end()) return it->second;
+    std::vector<ScanItem> out;
+    std::unordered_set<const Rule *> seen;
+    if (as_injection && rule->kind != Rule::Patterns) {
+      if (rule->match) out.push_back({rule->match.get(), rule});
+    } else {
+      // A begin rule may hold itself among its patterns (nested brackets), so
+      // only an include-only rule is marked as already expanded.
+      if (rule->kind == Rule::Patterns) seen.insert(rule);
+      for (const Include &inc : rule->patterns) collect(resolve(inc), out, seen);
+    }
+    return expanded.emplace(rule, std::move(out)).first->second;
+  }
+
+  // Searches one pattern from `pos`; the start, -1 for none, -2 on failure.
+  // A pattern's leftmost match from an earlier position of the same line
+  // still holds while it lies at or after `pos`, and so does finding none.
+  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_g,
+             OnigRegion **region) {
+    if (!compiled) return -1;
+    // Captured text tokenized again is a shorter line: it keeps its own entry
+    // so that the enclosing line's results survive.
+    size_t key = size_t{re->id()} * 2 + (line.nested ? 1 : 0);
+    if (key >= cache.size()) cache.resize(std::max(key + 1, cache.size() * 2));
+    CacheEntry &e = cache[key];
+    bool cacheable = !(re->has_anchor_g() && allow_g);
+    if (cacheable && e.compiled == compiled && e.serial == line.serial && e.pos <= pos) {
+      if (e.start < 0) return -1;
+      if (e.start >= pos) {
+        *region = e.region;
+        return e.start;
+      }
+    }
+    if (use_prefilter && (!re->prefilter().may_start(line.bytes) ||
+                          !re->prefilter().may_match(std::string_view(
+                              line.str + pos, static_cast<size_t>(line.len - pos))))) {
+      if (cacheable) {
+        e.compiled = compiled;
+        e.serial = line.serial;
+        e.pos = pos;
+        e.start = -1;
+      }
+      return -1;
+    }
+    if (!e.region) e.region = onig_region_new();
+    int r = searcher.search(compiled, line.str, line.str + line.len, line.str + pos, e.region);
+    if (r == -2) {
+      failed = true;
+      return -2;
+    }
+    e.compiled = compiled;
+    e.serial = cacheable ? line.serial : 0;
+    e.pos = pos;
+    e.start = r;
+    *region = e.region;
+    return r;
+  }
+
+  static void take_groups(const OnigRegion *region, MatchResult &m) {
+    m.groups.resize(static_cast<size_t>(region->num_regs));
+    for (int i = 0; i < region->num_regs; ++i)
+      m.groups[static_cast<size_t>(i)] = {region->beg[i], region->end[i]};
+  }
+
+  // Leftmost match over the end pattern and the items; ties go to the
+  // earlier pattern. 1 found, 0 none, -1 failure.
+  int scan(std::vector<ScanItem> &items, const Regex *end, bool end_last, const Line &line, int pos,
+           bool allow_a, bool allow_g, MatchResult &best) {
+    int best_start = -1;
+    // Each pattern is searched once per scan, so the region of the best one
+    // stays as it was until the end.
+    OnigRegion *best_region = nullptr;
+    const Rule *best_rule = nullptr;
+    auto consider = [&](const Regex *re, OnigRegex compiled, const Rule *rule) -> int {
+      OnigRegion *region = nullptr;
+      int s = search(re, compiled, line, pos, allow_g, &region);
+      if (s == -2) return -1;
+      if (s >= 0 && (best_start < 0 || s < best_start)) {
+        best_start = s;
+        best_rule = rule;
+        best_region = region;
+      }
+      return (best_start == pos) ? 1 : 0;  // nothing can beat a match at pos
+    };
+    if (end && !end_last) {
+      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
+    }
+    if (best_start != pos) {
+      for (ScanItem &it : items) {
+        int r = consider(it.re, it.variant(allow_a, allow_g), it.rule);
+        if (r < 0) return -1;
+        if (r > 0) break;
+      }
+    }
+    if (end && end_last && best_start != pos) {
+      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
+    }
+    if (best_start < 0) return 0;
+    take_groups(best_region, best);
+    best.rule = best_rule;
+    return 1;
+  }
+
+  int match_rule(const Line &line, bool first, int pos, int anchor, MatchResult &m) {
+    const Frame &f = stack.back();
+    std::vector<ScanItem> &items = items_of(f.rule, false);
+    const Regex *end = f.rule->kind == Rule::BeginEnd ? f.end : nullptr;
+    bool end_last = f.rule->apply_end_pattern_last;
+    return scan(items, end, f.rule->kind == Rule::BeginEnd && end_last, line, pos, first,
+                pos == anchor, m);
+  }
+
+  MatchResult inj_cand, inj_best;
+  std::unordered_map<int, uint64_t> injection_memo;
+
+  // Which injections (by index, the first 64) apply under a scope list.
+  uint64_t active_injections(int list) {
+    auto it = injection_memo.find(list);
+    if (it != injection_memo.end()) return it->second;
+    std::vector<std::string_view> scopes = names_of(list);
+    uint64_t mask = 0;
+    for (size_t k = 0; k < injections.size() && k < 64; ++k)
+      if (ScopeSelector::matches(*injections[k].matcher, scopes)) mask |= uint64_t{1} << k;
+    injection_memo.emplace(list, mask);
+    return mask;
+  }
+
+  int match_rule_or_injections(const Line &line, bool first, int pos, int anchor, MatchResult &m) {
+    int r = match_rule(line, first, pos, anchor, m);
+    if (r < 0 || injections.empty()) return r;
+    uint64_t active = active_injections(stack.back().content_list);
+    MatchResult &best_inj = inj_best;
+    int best_start = -1, best_priority = 0;
+    for (size_t k = 0; k < injections.size() && k < 64; ++k) {
+      if (!(active >> k & 1)) continue;
+      const ActiveInjection &inj = injections[k];
+      int s =
+          scan(items_of(inj.rule, true), nullptr, false, line, pos, first, pos == anchor, inj_cand);
+      if (s < 0) return -1;
+      if (s == 0) continue;
+      int start = inj_cand.groups[0].start;
+      if (best_start >= 0 && start >= best_start) continue;
+      best_start = start;
+      best_priority = inj.priority;
+      std::swap(best_inj.groups, inj_cand.groups);
+      best_inj.rule = inj_cand.rule;
+      if (best_start == pos) break;
+    }
+    if (best_start < 0) return r;
+    int normal = r == 0 ? -1 : m.groups[0].start;
+    if (r == 0 || best_start < normal || (best_priority == -1 && best_start == normal)) {
+      std::swap(m.groups, best_inj.groups);
+      m.rule = best_inj.rule;
+    }
+    return 1;
+  }
+
+  const Regex *resolve_end(const Rule *rule, const Line &line, const MatchResult &m) {
+    if (!rule->end) return nullptr;
+    if (!rule->end_has_backrefs) return rule->end.get();
+    const std::string &src = rule->end->source();
+    std::string out;
+    for (size_t i = 0; i < src.size(); ++i) {
+      if (src[i] == '\\' && i + 1 < src.size()) {
+        if (std::isdigit(static_cast<unsigned char>(src[i + 1]))) {
+          size_t j = i + 1;
+          size_t g = 0;
+          while (j < src.size() && std::isdigit(static_cast<unsigned char>(src[j])) && g < 1000)
+            g = g * 10 + static_cast<size_t>(src[j++] - '0');
+          if (g < m.groups.size() && m.groups[g].start >= 0)
+            out += escape_for_pattern(
+                std::string_view(line.str + m.groups[g].start,
+                                 static_cast<size_t>(m.groups[g].end - m.groups[g].start)));
+          i = j - 1;
+          continue;
+        }
+        out += src[i];
+        out += src[++i];
+        continue;
+      }
+      out += src[i];
+    }
+    auto it = dynamic.find(out);
+    if (it != dynamic.end()) return it->second.get();
+    if (dynamic.size() >= kMaxDynamicRegexes) {
+      // Frames may still point at these; keep them and stop caching new ones
+      // only by refusing further growth of distinct patterns.
+      failed = true;
+      return nullptr;
+    }
+    auto re = std::make_unique<Regex>(out);
+    const Regex *p = re.get();
+    dynamic.emplace(std::move(out), std::move(re));
+    return p;
+  }
+
+  bool has_same_rule_as(size_t before, const Frame &pushed) const {
+    for (size_t i = before + 1; i-- > 0;) {
+      if (stack[i].enter_pos != pushed.enter_pos) break;
+      if (stack[i].rule == pushed.rule) return true;
+    }
+    return false;
+  }
+
+  // ---- captures
+
+  bool handle_captures(const Line &line, bool first, size_t ctx, const std::vector<Capture> &caps,
+                       const MatchResult &m, int depth) {
+    if (caps.empty()) return true;
+    size_t len = std::min(caps.size(), m.groups.size());
+    struct Local {
+      int list, end;
+    };
+    std::vector<Local> local;
+    int max_end = m.groups[0].end;
+    for (size_t i = 0; i < len; ++i) {
+      const Capture &cap = caps[i];
+      if (cap.name.empty() && !cap.patterns) continue;
+      Span s = m.groups[i];
+      if (s.start < 0 || s.end - s.start == 0) continue;
+      if (s.start > max_end) break;
+      while (!local.empty() && local.back().end <= s.start) {
+        produce(local.back().list, local.back().end);
+        local.pop_back();
+      }
+      produce(local.empty() ? stack[ctx].content_list : local.back().list, s.start);
+      if (cap.patterns) {
+        if (depth >= kMaxCaptureDepth) {
+          failed = true;
+          return false;
+        }
+        int name_list = push_name(stack[ctx].content_list, cap.name, line, m);
+        int content_list = push_name(name_list, cap.content_name, line, m);
+        std::vector<Frame> saved = stack;
+        stack.resize(ctx + 1);
+        Frame f;
+        f.rule = cap.patterns;
+        f.enter_pos = s.start;
+        f.name_list = name_list;
+        f.content_list = content_list;
+        stack.push_back(f);
+        Line sub(line.str, s.end, ++serial, true);
+        bool ok = tokenize_string(sub, first && s.start == 0, s.start, false, depth + 1);
+        stack = std::move(saved);
+        if (!ok) return false;
+        continue;
+      }
+      int base_list = local.empty() ? stack[ctx].content_list : local.back().list;
+      local.push_back({push_name(base_list, cap.name, line, m), s.end});
+    }
+    while (!local.empty()) {
+      produce(local.back().list, local.back().end);
+      local.pop_back();
+    }
+    return !failed;
+  }
+
+  // ---- lines
+
+  bool check_while(const Line &line, bool &first, int &pos, int &anchor, int depth) {
+    anchor = stack.back().begin_captured_eol ? 0 : -1;
+    std::vector<size_t> whiles;
+    for (size_t i = stack.size(); i-- > 0;)
+      if (stack[i].rule->kind == Rule::BeginWhile) whiles.push_back(i);
+    while (!whiles.empty()) {
+      size_t idx = whiles.back();
+      whiles.pop_back();
+      const Frame f = stack[idx];
+      MatchResult m;
+      int r = 0;
+      if (f.end) {
+        std::vector<ScanItem> none;
+        r = scan(none, f.end, false, line, pos, first, anchor == pos, m);
+      }
+      if (r < 0) return false;
+      if (r == 0) {
+        stack.resize(idx);
+        break;
+      }
+      produce(f.content_list, m.groups[0].start);
+      if (!handle_captures(line, first, idx, f.rule->end_captures, m, depth)) return false;
+      produce(f.content_list, m.groups[0].end);
+      anchor = m.groups[0].end;
+      if (m.groups[0].end > pos) {
+        pos = m.groups[0].end;
+        first = false;
+      }
+    }
+    return true;
+  }
+
+  bool tokenize_string(const Line &line, bool first, int pos, bool check_whiles, int depth) {
+    int anchor = -1;
+    if (check_whiles && !check_while(line, first, pos, anchor, depth)) return false;
+    const int line_len = line.len;
+    for (;;) {
+      if (failed) return false;
+      if (++steps > kMaxStepsPerLine || stack.size() > kMaxStackDepth) {
+        failed = true;
+        return false;
+      }
+      while (results.size() <= static_cast<size_t>(depth)) results.emplace_back();
+      MatchResult &m = results[static_cast<size_t>(depth)];
+      int r = match_rule_or_injections(line, first, pos, anchor, m);
+      if (r < 0) return false;
+      if (r == 0) {
+        produce(stack.back().content_list, line_len);
+        return !failed;
+      }
+      const int m_start = m.groups[0].start, m_end = m.groups[0].end;
+      const bool advanced = m_end > pos;
+      if (!m.rule) {  // the frame's end pattern
+        Frame popped = stack.back();
+        produce(stack.back().content_list, m_start);
+        stack.back().content_list = stack.back().name_list;
+        if (!handle_captures(line, first, stack.size() - 1, popped.rule->end_captures, m, depth))
+          return false;
+        produce(stack.back().content_list, m_end);
+        Frame now = stack.back();
+        stack.pop_back();
+        anchor = popped.anchor_pos;
+        if (!advanced && popped.enter_pos == pos) {
+          // Pushed and popped without moving: keep the frame and give up the line.
+          stack.push_back(now);
+          produce(stack.back().content_list, line_len);
+          return !failed;
+        }
+      } else {
+        const Rule *rule = m.rule;
+        produce(stack.back().content_list, m_start);
+        size_t before = stack.size() - 1;
+        int name_list = push_name(stack.back().content_list, rule->name, line, m);
+        Frame f;
+        f.rule = rule;
+        f.enter_pos = pos;
+        f.anchor_pos = anchor;
+        f.begin_captured_eol = m_end == line_len;
+        f.name_list = f.content_list = name_list;
+        stack.push_back(f);
+        if (rule->kind == Rule::BeginEnd || rule->kind == Rule::BeginWhile) {
+          if (!handle_captures(line, first, stack.size() - 1, rule->captures, m, depth))
+            return false;
+          produce(stack.back().content_list, m_end);
+          anchor = m_end;
+          stack.back().content_list = push_name(name_list, rule->content_name, line, m);
+          stack.back().end = resolve_end(rule, line, m);
+          if (failed) return false;
+          if (!advanced && has_same_rule_as(before, stack.back())) {
+            stack.pop_back();
+            produce(stack.back().content_list, line_len);
+            return !failed;
+          }
+        } else {
+          if (!handle_captures(line, first, stack.size() - 1, rule->captures, m, depth))
+            return false;
+          produce(stack.back().content_list, m_end);
+          stack.pop_back();
+          if (!advanced) {
+            if (stack.size() > 1) stack.pop_back();
+            produce(stack.back().content_list, line_len);
+            return !failed;
+          }
+        }
+      }
+      if (m_end > pos) {
+        pos = m_end;
+        first = false;
+      }
+    }
+  }
+
+  // Lines already tokenized in the same state give the same operations and
+  // leave the same state (source files repeat many lines: braces, comment
+  // bodies, blank lines). A line and state seen once is only counted by its
+  // hash; from its second time on its result is kept and reused.
+  struct Remembered {
+    bool stored = false;
+    std::string key;
+    std::vector<ScopeOp> ops;
+    std::vector<Frame> stack;
+  };
+  std::unordered_map<uint64_t, Remembered> remembered;
+  size_t remembered_bytes = 0;
+  static constexpr size_t kMaxRememberedBytes = 16u << 20;
+  static constexpr size_t kMaxRememberedLine = 256;
+
+  uint64_t state_hash(std::string_view text) const {
+    uint64_t h = std::hash<std::string_view>()(text);
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+    for (const Frame &f : stack) {
+      mix(reinterpret_cast<uintptr_t>(f.rule));
+      mix(reinterpret_cast<uintptr_t>(f.end));
+      mix(static_cast<uint64_t>(f.name_list) << 33 ^ static_cast<uint64_t>(f.content_list) << 1 ^
+          (f.begin_captured_eol ? 1 : 0));
+    }
+    return h;
+  }
+
+  std::string state_key(std::string_view text) const {
+    std::string key(text);
+    for (const Frame &f : stack) {
+      const void *ptrs[2] = {f.rule, f.end};
+      int ints[3] = {f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0};
+      key.append(reinterpret_cast<const char *>(ptrs), sizeof ptrs);
+      key.append(reinterpret_cast<const char *>(ints), sizeof ints);
+    }
+    return key;
+  }
+
+  bool line(std::string_view text, std::vector<ScopeOp> &out) {
+    out.clear();
+    if (failed) return false;
+    if (text.size() > kMaxLineBytes || !is_valid_utf8(text)) {
+      failed = true;
+      return false;
+    }
+    for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
+    // \A only holds on the first line, so that line is never taken from memory.
+    Remembered *slot = nullptr;
+    if (!first_line && text.size() <= kMaxRememberedLine &&
+        remembered_bytes < kMaxRememberedBytes) {
+      auto [it, fresh] = remembered.try_emplace(state_hash(text));
+      slot = fresh ? nullptr : &it->second;  // seen before: worth keeping
+      if (slot && slot->stored) {
+        if (slot->key == state_key(text)) {
+          out = slot->ops;
+          stack = slot->stack;
+          emitted = stack.back().content_list;
+          return true;
+        }
+        slot = nullptr;  // a hash collision: tokenize and keep the first
+      }
+    }
+    std::string key = slot ? state_key(text) : std::string();
+    ops = &out;
+    last_end = 0;
+    steps = 0;
+    Line l(text.data(), static_cast<int>(text.size()), ++serial, false);
+    bool ok = tokenize_string(l, first_line, 0, true, 0);
+    if (ok && !failed) {
+      // Scopes closed by a match that took the line feed are popped behind it.
+      transition(stack.back().content_list, static_cast<int>(text.size()));
+    }
+    ops = nullptr;
+    first_line = false;
+    if (!ok || failed) {
+      failed = true;
+      return false;
+    }
+    if (slot) {
+      remembered_bytes += key.size() + out.size() * sizeof(ScopeOp) + stack.size() * sizeof(Frame);
+      slot->stored = true;
+      slot->key = std::move(key);
+      slot->ops = out;
+      slot->stack = stack;
+    }
+    return true;
+  }
+};
+
+Tokenizer::Tokenizer(const Grammar &grammar, bool prefilter)
+    : impl_(std::make_unique<Impl>(grammar, prefilter)) {}
+Tokenizer::~Tokenizer() = default;
+
+bool Tokenizer::tokenize_line(std::string_view line, std::vector<ScopeOp> &ops) {
+  return impl_->line(line, ops);
+}
+
+}  // namespace oc::hl

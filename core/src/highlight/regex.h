@@ -1,0 +1,87 @@
+// Oniguruma patterns of the highlighting grammars. A pattern is compiled on
+// first use and then shared read-only by every thread; searches bring their
+// own match region and limits.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "highlight/prefilter.h"
+
+// Oniguruma's types, declared rather than included: its header clashes
+// with the system's <regex.h>, which other code of the process includes.
+struct re_pattern_buffer;
+struct re_registers;
+struct OnigMatchParamStruct;
+
+namespace oc::hl {
+
+using OnigRegex = re_pattern_buffer *;
+using OnigRegion = re_registers;
+using OnigMatchParam = OnigMatchParamStruct;
+
+// How far one search may backtrack before it gives up: past this, the line
+// being highlighted counts as failed rather than hanging the caller.
+constexpr unsigned long kRetryLimitInSearch = 2'000'000;
+constexpr unsigned long kRetryLimitInMatch = 500'000;
+
+// A grammar pattern. \A and \G only hold where the tokenizer allows them
+// (the first line of the text, the anchor position), so up to four variants
+// are compiled, each where that anchor is replaced by a never-matching group.
+class Regex {
+ public:
+  explicit Regex(std::string source);
+  ~Regex();
+  Regex(const Regex &) = delete;
+  Regex &operator=(const Regex &) = delete;
+
+  const std::string &source() const { return source_; }
+  bool has_anchor_g() const { return has_g_; }
+  const Prefilter &prefilter() const { return prefilter_; }
+  // Dense number of this pattern in the process, for per-call tables.
+  uint32_t id() const { return id_; }
+  // The compiled variant, or nullptr when the pattern does not compile.
+  OnigRegex get(bool allow_a, bool allow_g) const;
+
+ private:
+  std::string source_;
+  bool has_a_ = false;
+  bool has_g_ = false;
+  Prefilter prefilter_;
+  uint32_t id_;
+  mutable std::atomic<OnigRegex> compiled_[4] = {};
+  mutable std::atomic<bool> failed_[4] = {};
+};
+
+// Compiles a pattern as the grammars expect (UTF-8, Ruby syntax, plain groups
+// capturing beside named ones); nullptr when it does not compile.
+OnigRegex compile_pattern(std::string_view source);
+
+void free_pattern(OnigRegex re);
+OnigRegion *new_region();
+void free_region(OnigRegion *region);
+
+// Escapes text so that a pattern matches it literally (for back-references
+// from an end or while pattern to its begin captures).
+std::string escape_for_pattern(std::string_view text);
+
+// One search context: a region and a match parameter with the retry limits.
+class Searcher {
+ public:
+  Searcher();
+  ~Searcher();
+  Searcher(const Searcher &) = delete;
+  Searcher &operator=(const Searcher &) = delete;
+  // Searches str..end from start; >= 0 is the match start, -1 no match, -2
+  // the search failed (retry limit or engine error).
+  int search(OnigRegex re, const char *str, const char *end, const char *start, OnigRegion *region);
+  OnigMatchParam *param() { return mp_; }
+
+ private:
+  OnigMatchParam *mp_;
+};
+
+}  // namespace oc::hl

@@ -1,9 +1,0 @@
-// Bytes from the decoding tools become text the way file contents do.
-#include "encoding.h"
-#include "tools_text.h"
-
-namespace oc::tools {
-
-std::string text_of_bytes(const Bytes &bytes) { return decode_bytes(bytes).text; }
-
-}  // namespace oc::tools

@@ -1,0 +1,28 @@
+// Folder search and folder replace: the walk of walker.h with the matcher of
+// search.h over every text file it reaches, on all cores.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame/lib.h"
+#include "frame/records.h"
+
+namespace oc {
+
+// Every match of the pattern in every text file that the walk of `filter`
+// reaches below `root`, by file and line; at most 20,000 matches.
+Result<FolderSearchReport> search_folder(const std::string &root, const SearchOptions &options,
+                                         const FolderFilter &filter);
+// Rewrites every such file with its matches replaced, in the file's own
+// encoding, byte-order mark and line ending.
+Result<FolderReplaceReport> replace_in_folder(const std::string &root, const SearchOptions &options,
+                                              const std::string &replacement,
+                                              const FolderFilter &filter);
+
+namespace detail {
+// The UTF-8 check of the folder search's undecoded path.
+bool valid_utf8(const uint8_t *p, size_t n);
+}  // namespace detail
+
+}  // namespace oc

@@ -1,0 +1,410 @@
+#include "walk/walker.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "frame/util.h"
+
+namespace oc {
+
+namespace {
+
+bool is_unicode_space(std::string_view s, size_t i, size_t &len) {
+  auto b = static_cast<uint8_t>(s[i]);
+  if (b == ' ' || (b >= 0x09 && b <= 0x0D)) {
+    len = 1;
+    return true;
+  }
+  static const char *const kSpaces[] = {"\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80",
+                                        "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",
+                                        "\xE2\x81\x9F", "\xE3\x80\x80"};
+  for (const char *sp : kSpaces) {
+    std::string_view v(sp);
+    if (s.substr(i, v.size()) == v) {
+      len = v.size();
+      return true;
+    }
+  }
+  // U+2000 to U+200A
+  if (s.size() >= i + 3 && b == 0xE2 && static_cast<uint8_t>(s[i + 1]) == 0x80 &&
+      static_cast<uint8_t>(s[i + 2]) >= 0x80 && static_cast<uint8_t>(s[i + 2]) <= 0x8A) {
+    len = 3;
+    return true;
+  }
+  return false;
+}
+
+std::string_view trim_unicode(std::string_view s) {
+  size_t len = 0;
+  while (!s.empty() && is_unicode_space(s, 0, len)) s.remove_prefix(len);
+  // Trailing: step back over whole characters.
+  for (;;) {
+    if (s.empty()) break;
+    size_t start = s.size() - 1;
+    while (start > 0 && (static_cast<uint8_t>(s[start]) & 0xC0) == 0x80) --start;
+    if (is_unicode_space(s, start, len) && start + len == s.size())
+      s.remove_suffix(len);
+    else
+      break;
+  }
+  return s;
+}
+
+std::string join(const std::string &dir, std::string_view name) {
+  std::string p = dir;
+  if (p.empty() || p.back() != '/') p += '/';
+  p += name;
+  return p;
+}
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The value of the first "excludesfile = ..." line, read the way git's own
+// simple configurations are written.
+std::optional<std::string> excludes_file_in(const std::string &config) {
+  size_t pos = 0;
+  while (pos < config.size()) {
+    size_t nl = config.find('\n', pos);
+    if (nl == std::string::npos) nl = config.size();
+    std::string_view line(config.data() + pos, nl - pos);
+    pos = nl + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    constexpr std::string_view key = "excludesfile";
+    if (line.size() < key.size()) continue;
+    bool same = true;
+    for (size_t k = 0; k < key.size(); ++k) {
+      char c = line[k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = same && c == key[k];
+    }
+    if (!same) continue;
+    line.remove_prefix(key.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() != '=') continue;
+    line.remove_prefix(1);
+    auto strip = [](std::string_view v) {
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '"'))
+        v.remove_prefix(1);
+      while (!v.empty() &&
+             (v.back() == ' ' || v.back() == '\t' || v.back() == '"' || v.back() == '\r'))
+        v.remove_suffix(1);
+      return v;
+    };
+    line = strip(line);
+    if (line.empty() || line.find_first_of(" \t") != std::string_view::npos) continue;
+    return std::string(line);
+  }
+  return std::nullopt;
+}
+
+struct Level {
+  RuleList ignore, gitignore, exclude;
+  bool has_git = false;
+  bool any() const { return !ignore.empty() || !gitignore.empty() || !exclude.empty(); }
+};
+
+std::string first_line_trimmed(const std::string &text) {
+  std::string_view v(text);
+  v = v.substr(0, v.find('\n'));
+  while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t'))
+    v.remove_suffix(1);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  return std::string(v);
+}
+
+// The repository's exclude file for a folder holding ".git". A worktree or a
+// submodule has a ".git" file naming its git folder ("gitdir: ..."), whose
+// "commondir" names the folder that holds info/exclude.
+std::string exclude_file_of(const std::string &dir) {
+  std::string git = join(dir, ".git");
+  struct stat st;
+  if (::stat(git.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return git + "/info/exclude";
+  if (!S_ISREG(st.st_mode)) return {};
+  auto text = read_file(git);
+  if (!text) return {};
+  std::string line = first_line_trimmed(*text);
+  if (line.rfind("gitdir:", 0) != 0) return {};
+  std::string gitdir = first_line_trimmed(line.substr(7));
+  if (gitdir.empty()) return {};
+  if (gitdir[0] != '/') gitdir = join(dir, gitdir);
+  std::string common = gitdir;
+  if (auto c = read_file(join(gitdir, "commondir"))) {
+    std::string rel = first_line_trimmed(*c);
+    if (!rel.empty()) common = rel[0] == '/' ? rel : join(gitdir, rel);
+  }
+  return join(common, "info/exclude");
+}
+
+// The ignore files of one folder.
+Level read_level(const std::string &dir, bool ignore_files, bool has_ignore, bool has_gitignore,
+                 bool has_git) {
+  Level l;
+  l.has_git = has_git;
+  if (!ignore_files) return l;
+  if (has_ignore) l.ignore.add_file(join(dir, ".ignore"));
+  if (has_gitignore) l.gitignore.add_file(join(dir, ".gitignore"));
+  if (has_git) l.exclude.add_file(exclude_file_of(dir));
+  return l;
+}
+
+struct Frame {
+  Level level;
+  size_t rel_offset;  // where a path relative to this folder begins in an entry's `rel`
+};
+
+struct Parent {
+  Level level;
+  std::string dir;  // absolute, canonical
+};
+
+class Walker {
+ public:
+  Walker(const std::string &root, const WalkSettings &s, const RuleList &overrides,
+         const RuleList &global)
+      : root_(root), s_(s), overrides_(overrides), global_(global) {
+    if (s.parents && s.ignore_files) {
+      char buf[PATH_MAX];
+      if (::realpath(root.c_str(), buf)) {
+        canonical_ = buf;
+        std::string dir = canonical_;
+        while (dir != "/") {
+          size_t slash = dir.rfind('/');
+          dir = slash == 0 ? "/" : dir.substr(0, slash);
+          Parent p;
+          p.dir = dir;
+          p.level = read_level(dir, true, exists(join(dir, ".ignore")),
+                               exists(join(dir, ".gitignore")), exists(join(dir, ".git")));
+          if (p.level.any() || p.level.has_git) parents_.push_back(std::move(p));
+        }
+      }
+    }
+  }
+
+  void run(const std::function<bool(const WalkEntry &)> &visit) {
+    visit_ = &visit;
+    descend(root_, "");
+  }
+
+ private:
+  bool skipped_dir_name(std::string_view name) const {
+    for (const std::string &n : s_.skip_dirs)
+      if (n == name) return true;
+    return false;
+  }
+
+  bool admitted(const std::string &rel, std::string_view name, bool is_dir) const {
+    if (is_dir && skipped_dir_name(name)) return false;
+    if (!overrides_.empty()) {
+      // Include globs are the list's plain lines and admit; "!" lines reject.
+      Verdict v = overrides_.match(rel, is_dir);
+      if (v == Verdict::Ignore) return true;
+      if (v == Verdict::Whitelist) return false;
+      if (overrides_.plain_count() > 0 && !is_dir) return false;
+    }
+    Verdict ignore = Verdict::None, gi = Verdict::None, ex = Verdict::None;
+    bool saw_git = false;
+    auto consult = [&](const Level &l, std::string_view sub) {
+      if (ignore == Verdict::None) ignore = l.ignore.match(sub, is_dir);
+      if (!saw_git) {
+        if (gi == Verdict::None) gi = l.gitignore.match(sub, is_dir);
+        if (ex == Verdict::None) ex = l.exclude.match(sub, is_dir);
+      }
+      saw_git = saw_git || l.has_git;
+    };
+    for (size_t k = frames_.size(); k-- > 0;) {
+      const Frame &f = frames_[k];
+      consult(f.level, std::string_view(rel).substr(f.rel_offset));
+    }
+    if (!parents_.empty()) {
+      std::string abs = join(canonical_, rel);
+      for (const Parent &p : parents_) {
+        size_t skip = p.dir == "/" ? 1 : p.dir.size() + 1;
+        consult(p.level, std::string_view(abs).substr(skip));
+      }
+    }
+    Verdict v = ignore;
+    if (v == Verdict::None) v = gi;
+    if (v == Verdict::None) v = ex;
+    if (v == Verdict::None) v = global_.match(rel, is_dir);
+    if (v == Verdict::Ignore) return false;
+    if (v == Verdict::Whitelist) return true;
+    if (s_.skip_hidden && !name.empty() && name[0] == '.') return false;
+    return true;
+  }
+
+  // Returns false when the visitor ended the walk.
+  bool descend(const std::string &dir, const std::string &rel_prefix) {
+    DIR *d = ::opendir(dir.c_str());
+    if (!d) return true;
+    struct Item {
+      std::string name;
+      unsigned char type;
+    };
+    std::vector<Item> items;
+    bool has_ignore = false, has_gitignore = false, has_git = false;
+    while (dirent *e = ::readdir(d)) {
+      std::string_view n(e->d_name);
+      if (n == "." || n == "..") continue;
+      if (n == ".ignore") has_ignore = true;
+      if (n == ".gitignore") has_gitignore = true;
+      if (n == ".git") has_git = true;
+      items.push_back({std::string(n), e->d_type});
+    }
+    int fd = ::dirfd(d);
+    for (Item &it : items) {
+      if (it.type != DT_UNKNOWN) continue;
+      struct stat st;
+      if (::fstatat(fd, it.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      it.type = S_ISDIR(st.st_mode)   ? DT_DIR
+                : S_ISREG(st.st_mode) ? DT_REG
+                : S_ISLNK(st.st_mode) ? DT_LNK
+                                      : DT_UNKNOWN;
+    }
+    ::closedir(d);
+    frames_.push_back(Frame{read_level(dir, s_.ignore_files, has_ignore, has_gitignore, has_git),
+                            rel_prefix.empty() ? 0 : rel_prefix.size() + 1});
+    bool go_on = true;
+    WalkEntry entry;
+    for (const Item &it : items) {
+      bool is_dir = it.type == DT_DIR;
+      entry.rel = rel_prefix.empty() ? it.name : rel_prefix + "/" + it.name;
+      if (!admitted(entry.rel, it.name, is_dir)) continue;
+      entry.path = join(dir, it.name);
+      entry.type = is_dir              ? EntryType::Dir
+                   : it.type == DT_REG ? EntryType::File
+                   : it.type == DT_LNK ? EntryType::Symlink
+                                       : EntryType::Other;
+      if (!(*visit_)(entry)) {
+        go_on = false;
+        break;
+      }
+      if (is_dir) {
+        std::string path = entry.path, rel = entry.rel;
+        if (!descend(path, rel)) {
+          go_on = false;
+          break;
+        }
+      }
+    }
+    frames_.pop_back();
+    return go_on;
+  }
+
+  const std::string &root_;
+  const WalkSettings &s_;
+  const RuleList &overrides_;
+  const RuleList &global_;
+  std::string canonical_;
+  std::vector<Parent> parents_;
+  std::vector<Frame> frames_;
+  const std::function<bool(const WalkEntry &)> *visit_ = nullptr;
+};
+
+RuleList global_rules() {
+  RuleList g;
+  std::string path = global_excludes_path();
+  if (!path.empty()) g.add_file(path);
+  return g;
+}
+
+}  // namespace
+
+std::vector<std::string> split_list(std::string_view text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t cut = text.find_first_of(",;", pos);
+    if (cut == std::string_view::npos) cut = text.size();
+    std::string_view piece = trim_unicode(text.substr(pos, cut - pos));
+    if (!piece.empty()) out.emplace_back(piece);
+    pos = cut + 1;
+  }
+  return out;
+}
+
+std::string global_excludes_path() {
+  const char *home_env = std::getenv("HOME");
+  std::string home = home_env ? home_env : "";
+  const char *xdg_env = std::getenv("XDG_CONFIG_HOME");
+  std::string xdg = xdg_env && *xdg_env ? std::string(xdg_env)
+                    : home.empty()      ? ""
+                                        : home + "/.config";
+  std::optional<std::string> found;
+  if (!home.empty())
+    if (auto c = read_file(home + "/.gitconfig")) found = excludes_file_in(*c);
+  if (!found && !xdg.empty())
+    if (auto c = read_file(xdg + "/git/config")) found = excludes_file_in(*c);
+  if (found) {
+    if (found->substr(0, 2) == "~/" && !home.empty()) return home + found->substr(1);
+    return *found;
+  }
+  return xdg.empty() ? std::string() : xdg + "/git/ignore";
+}
+
+Walk::Walk(std::string root, WalkSettings settings, RuleList overrides)
+    : root_(std::move(root)), settings_(std::move(settings)), overrides_(std::move(overrides)) {}
+
+void Walk::run(const std::function<bool(const WalkEntry &)> &visit) const {
+  RuleList global = settings_.global_ignore ? global_rules() : RuleList{};
+  Walker w(root_, settings_, overrides_, global);
+  w.run(visit);
+}
+
+Result<Walk> walker(const std::string &root, const FolderFilter &filter) {
+  RuleList list;
+  for (const std::string &p : split_list(filter.include))
+    if (Status s = list.add_line(p); !s.ok()) return s.take_error();
+  for (std::string p : split_list(filter.exclude)) {
+    while (!p.empty() && p.back() == '/') p.pop_back();
+    // The error names the piece as the user wrote it, not the rule made of it.
+    for (std::string rule : {"!" + p, "!**/" + p + "/**"}) {
+      Status s = list.add_line(rule);
+      if (s.ok()) continue;
+      std::string head = "error parsing glob '" + rule + "': ";
+      std::string why = s.error().msg.substr(std::min(head.size(), s.error().msg.size()));
+      return invalid("error parsing glob '" + p + "': " + why);
+    }
+  }
+  WalkSettings s;
+  s.skip_hidden = !filter.include_hidden;
+  s.ignore_files = filter.respect_gitignore;
+  s.skip_dirs = {".git"};
+  return Walk(root, std::move(s), std::move(list));
+}
+
+std::vector<std::string> list_files(const std::string &root, uint32_t limit) {
+  WalkSettings s;
+  s.skip_dirs = {".git", ".svn",         ".hg",    ".gradle", ".idea", "DerivedData",
+                 "Pods", "node_modules", "target", "build",   "dist",  ".dart_tool"};
+  Walk walk(root, std::move(s), RuleList{});
+  std::vector<std::string> out;
+  size_t cap = limit == 0 ? 1 : limit;
+  walk.run([&](const WalkEntry &e) {
+    if (e.type != EntryType::File) return true;
+    out.push_back(utf8_lossy(e.rel));
+    return out.size() < cap;
+  });
+  std::stable_sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace oc
