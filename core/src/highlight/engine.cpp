@@ -3,6 +3,7 @@
 #include <oniguruma.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <deque>
 #include <map>
@@ -22,6 +23,17 @@ constexpr size_t kMaxOpsPerLine = 200'000;
 constexpr int kMaxCaptureDepth = 24;
 constexpr size_t kMaxStackDepth = 4'000;
 constexpr size_t kMaxDynamicRegexes = 4'096;
+
+// One attempt at a start position may read on to the line's end, so a
+// search costs up to the square of the bytes it has left; the clock is read
+// whenever about this much work may have been done since the last reading.
+constexpr uint64_t kWorkPerClockRead = uint64_t{1} << 24;
+// Searches over more than this are watched from inside the regex engine.
+constexpr uint64_t kPlainSearchBytes = 4096;
+constexpr unsigned long kRetryWork = 1ul << 32;
+constexpr unsigned long kMinRetriesInMatch = 20'000;
+
+using Clock = std::chrono::steady_clock;
 
 struct Span {
   int start = -1, end = -1;
@@ -133,14 +145,22 @@ struct Tokenizer::Impl {
   int last_end = 0;
 
   bool use_prefilter = true;
+  TokenizerOptions options;
+  LineFailure failure = LineFailure::None;
+  bool clock_started = false;
+  Clock::time_point total_deadline, line_deadline;
+  uint64_t work_since_clock = 0;
+  SearchBudget search_budget;
 
-  Impl(const Grammar &g, bool prefilter) : base(g), use_prefilter(prefilter) {
+  Impl(const Grammar &g, const TokenizerOptions &opts)
+      : base(g), use_prefilter(opts.prefilter), options(opts) {
     int root_list = push_part(0, g.scope_name());
     Frame f;
     f.rule = g.root();
     f.name_list = f.content_list = root_list;
     stack.push_back(f);
     collect_injections();
+    searcher.set_budget(&search_budget);
   }
 
   ~Impl() {
@@ -353,11 +373,82 @@ struct Tokenizer::Impl {
     return expanded.emplace(rule, std::move(out)).first->second;
   }
 
+  // ---- the work budget
+
+  static auto to_duration(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
+  // Starts the line's budget; false when the whole budget is already spent.
+  bool start_line_clock() {
+    Clock::time_point now = Clock::now();
+    if (!clock_started) {
+      clock_started = true;
+      total_deadline = now + to_duration(options.total_seconds);
+    }
+    line_deadline = std::min(total_deadline, now + to_duration(options.line_seconds));
+    search_budget.deadline = line_deadline;
+    work_since_clock = 0;
+    return now < total_deadline;
+  }
+
+  // Counts estimated work; true (and the line failed) once the budget is spent.
+  bool over_budget(uint64_t work) {
+    work_since_clock += work;
+    if (work_since_clock < kWorkPerClockRead) return false;
+    work_since_clock = 0;
+    if (Clock::now() < line_deadline) return false;
+    failure = LineFailure::Budget;
+    failed = true;
+    return true;
+  }
+
+  // One search. Over a long rest of line a single search may cost the
+  // square of its length without ever reaching the engine's retry limits,
+  // so there the variant that checks the budget at each start position is
+  // used; shorter searches are counted by their worst case between clock reads.
+  int timed_search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+                   bool allow_g, OnigRegion *region) {
+    const char *start = line.str + pos, *end = line.str + line.len;
+    uint64_t rest = static_cast<uint64_t>(line.len - pos) + 1;
+    if (rest <= kPlainSearchBytes) {
+      if (over_budget(rest * rest)) return -2;
+      searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
+      return searcher.search(compiled, line.str, end, start, region);
+    }
+    if (over_budget(kWorkPerClockRead)) return -2;
+    OnigRegex watched = re->get(allow_a, allow_g, true);
+    if (!watched) watched = compiled;
+    // Between two start positions the callout does not run, and each retry
+    // there may scan on to the line's end, so the search first runs with
+    // fewer retries, and again with twice as many while the budget lasts: it
+    // ends as it would have with the full limits, or on the budget.
+    unsigned long in_match =
+        std::clamp<unsigned long>(kRetryWork / rest, kMinRetriesInMatch, kRetryLimitInMatch);
+    for (;;) {
+      const bool full = in_match == kRetryLimitInMatch;
+      searcher.set_retry_limits(in_match,
+                                full ? kRetryLimitInSearch : std::min(kRetryLimitInSearch, 4 * in_match));
+      search_budget.spent = false;
+      int r = searcher.search(watched, line.str, end, start, region);
+      if (r == -2 && search_budget.spent) {
+        failure = LineFailure::Budget;
+        return -2;
+      }
+      if (r != -2 || full) return r;
+      if (Clock::now() >= line_deadline) {
+        failure = LineFailure::Budget;
+        return -2;
+      }
+      in_match = std::min(kRetryLimitInMatch, 2 * in_match);
+    }
+  }
+
   // Searches one pattern from `pos`; the start, -1 for none, -2 on failure.
   // A pattern's leftmost match from an earlier position of the same line
   // still holds while it lies at or after `pos`, and so does finding none.
-  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_g,
-             OnigRegion **region) {
+  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+             bool allow_g, OnigRegion **region) {
     if (!compiled) return -1;
     // Captured text tokenized again is a shorter line: it keeps its own entry
     // so that the enclosing line's results survive.
@@ -384,7 +475,7 @@ struct Tokenizer::Impl {
       return -1;
     }
     if (!e.region) e.region = onig_region_new();
-    int r = searcher.search(compiled, line.str, line.str + line.len, line.str + pos, e.region);
+    int r = timed_search(re, compiled, line, pos, allow_a, allow_g, e.region);
     if (r == -2) {
       failed = true;
       return -2;
@@ -414,7 +505,7 @@ struct Tokenizer::Impl {
     const Rule *best_rule = nullptr;
     auto consider = [&](const Regex *re, OnigRegex compiled, const Rule *rule) -> int {
       OnigRegion *region = nullptr;
-      int s = search(re, compiled, line, pos, allow_g, &region);
+      int s = search(re, compiled, line, pos, allow_a, allow_g, &region);
       if (s == -2) return -1;
       if (s >= 0 && (best_start < 0 || s < best_start)) {
         best_start = s;
@@ -721,6 +812,7 @@ struct Tokenizer::Impl {
     std::vector<Frame> stack;
   };
   std::unordered_map<uint64_t, Remembered> remembered;
+  std::vector<Frame> saved_stack;
   size_t remembered_bytes = 0;
   static constexpr size_t kMaxRememberedBytes = 16u << 20;
   static constexpr size_t kMaxRememberedLine = 256;
@@ -750,9 +842,12 @@ struct Tokenizer::Impl {
 
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
     out.clear();
-    if (failed) return false;
-    if (text.size() > kMaxLineBytes || !is_valid_utf8(text)) {
-      failed = true;
+    failure = text.size() > kMaxLineBytes ? LineFailure::TooLong
+              : !is_valid_utf8(text)      ? LineFailure::NotUtf8
+              : !start_line_clock()       ? LineFailure::Budget
+                                          : LineFailure::None;
+    if (failure != LineFailure::None) {
+      first_line = false;
       return false;
     }
     for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
@@ -773,9 +868,14 @@ struct Tokenizer::Impl {
       }
     }
     std::string key = slot ? state_key(text) : std::string();
+    // A line the engine gives up on leaves the state as the line found it, so
+    // that the lines after it are still tokenized.
+    saved_stack = stack;
+    const int saved_emitted = emitted;
     ops = &out;
     last_end = 0;
     steps = 0;
+    failed = false;
     Line l(text.data(), static_cast<int>(text.size()), ++serial, false);
     bool ok = tokenize_string(l, first_line, 0, true, 0);
     if (ok && !failed) {
@@ -785,7 +885,11 @@ struct Tokenizer::Impl {
     ops = nullptr;
     first_line = false;
     if (!ok || failed) {
-      failed = true;
+      if (failure == LineFailure::None) failure = LineFailure::Limits;
+      failed = false;
+      stack.swap(saved_stack);
+      emitted = saved_emitted;
+      out.clear();
       return false;
     }
     if (slot) {
@@ -800,11 +904,15 @@ struct Tokenizer::Impl {
 };
 
 Tokenizer::Tokenizer(const Grammar &grammar, bool prefilter)
-    : impl_(std::make_unique<Impl>(grammar, prefilter)) {}
+    : impl_(std::make_unique<Impl>(grammar, TokenizerOptions{.prefilter = prefilter})) {}
+Tokenizer::Tokenizer(const Grammar &grammar, const TokenizerOptions &options)
+    : impl_(std::make_unique<Impl>(grammar, options)) {}
 Tokenizer::~Tokenizer() = default;
 
 bool Tokenizer::tokenize_line(std::string_view line, std::vector<ScopeOp> &ops) {
   return impl_->line(line, ops);
 }
+
+LineFailure Tokenizer::last_failure() const { return impl_->failure; }
 
 }  // namespace oc::hl

@@ -93,7 +93,11 @@ void run_highlight(const std::string &text, const hl::Grammar &grammar, SpanBuil
     size_t nl = text.find('\n', base);
     size_t end = nl == std::string::npos ? text.size() : nl + 1;
     std::string_view line(text.data() + base, end - base);
-    if (!tokenizer.tokenize_line(line, ops)) return;
+    if (!tokenizer.tokenize_line(line, ops)) {
+      // The line stays uncoloured; the scopes around it stay open for the next.
+      base = end;
+      continue;
+    }
     size_t prev = 0;
     for (const hl::ScopeOp &op : ops) {
       out.segment(base, prev, op.offset);
