@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 #include <unordered_set>
 
 #include "frame/util.h"
+#include "highlight/line_cache.h"
+#include "highlight/scopes.h"
 
 namespace oc::hl {
 namespace {
@@ -69,6 +72,7 @@ struct Frame {
   int name_list = 0;
   int content_list = 0;
   const Regex *end = nullptr;  // end or while pattern with back-references filled in
+  const std::string *end_source = nullptr;  // interned, when `end` is made for this frame
 };
 
 struct Line {
@@ -85,12 +89,6 @@ struct Line {
       bytes[c >> 6] |= uint64_t{1} << (c & 63);
     }
   }
-};
-
-struct ScopeNode {
-  int parent;
-  int depth;
-  std::string_view scope;
 };
 
 struct CacheEntry {
@@ -126,12 +124,11 @@ struct Tokenizer::Impl {
   const Grammar &base;
   const Registry &registry = Registry::instance();
   std::vector<Frame> stack;
-  std::vector<ScopeNode> nodes{{-1, 0, {}}};
-  std::unordered_map<NodeKey, int, NodeKeyHash> node_index;
-  std::unordered_set<std::string> interned;
+  ScopeLists &lists = ScopeLists::instance();
+  std::unordered_map<NodeKey, int, NodeKeyHash> node_index;  // in front of `lists`
   std::unordered_map<const Rule *, std::vector<ScanItem>> expanded;
   std::vector<CacheEntry> cache;  // by pattern id, twice: lines and captured text
-  std::unordered_map<std::string, std::unique_ptr<Regex>> dynamic;
+  std::unordered_map<const std::string *, std::unique_ptr<Regex>> dynamic;  // by interned source
   std::vector<ActiveInjection> injections;
   std::deque<MatchResult> results;  // one per depth of captured text, reused
   Searcher searcher;
@@ -182,12 +179,17 @@ struct Tokenizer::Impl {
 
   // ---- scopes
 
+  const ScopeNode &node(int id) const { return lists.node(id); }
+
   int push_part(int list, std::string_view part) {
     NodeKey key{list, part.data(), part.size()};
     auto it = node_index.find(key);
     if (it != node_index.end()) return it->second;
-    int id = static_cast<int>(nodes.size());
-    nodes.push_back({list, nodes[static_cast<size_t>(list)].depth + 1, part});
+    int id = lists.push(list, part);
+    if (id < 0) {  // the process's table of scope lists is full
+      failed = true;
+      return list;
+    }
     node_index.emplace(key, id);
     return id;
   }
@@ -276,8 +278,12 @@ struct Tokenizer::Impl {
       size_t j = i;
       while (j < t.size() && t[j] != ' ') ++j;
       if (j > i) {
-        const std::string &stored = *interned.emplace(t.substr(i, j - i)).first;
-        list = push_part(list, stored);
+        const std::string *stored = lists.intern(t.substr(i, j - i));
+        if (!stored) {
+          failed = true;
+          return list;
+        }
+        list = push_part(list, *stored);
       }
       i = j;
     }
@@ -286,10 +292,9 @@ struct Tokenizer::Impl {
 
   // Scope names of a list from the outermost to the innermost.
   std::vector<std::string_view> names_of(int list) const {
-    std::vector<std::string_view> out(static_cast<size_t>(nodes[static_cast<size_t>(list)].depth));
-    for (int n = list; n > 0; n = nodes[static_cast<size_t>(n)].parent)
-      out[static_cast<size_t>(nodes[static_cast<size_t>(n)].depth - 1)] =
-          nodes[static_cast<size_t>(n)].scope;
+    std::vector<std::string_view> out(static_cast<size_t>(node(list).depth));
+    for (int n = list; n > 0; n = node(n).parent)
+      out[static_cast<size_t>(node(n).depth - 1)] = node(n).scope;
     return out;
   }
 
@@ -299,25 +304,22 @@ struct Tokenizer::Impl {
     if (list == emitted) return;
     int a = emitted, b = list;
     std::vector<int> pushes;
-    while (nodes[static_cast<size_t>(a)].depth > nodes[static_cast<size_t>(b)].depth) {
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
-      a = nodes[static_cast<size_t>(a)].parent;
+    while (node(a).depth > node(b).depth) {
+      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Pop, node(a).scope});
+      a = node(a).parent;
     }
-    while (nodes[static_cast<size_t>(b)].depth > nodes[static_cast<size_t>(a)].depth) {
+    while (node(b).depth > node(a).depth) {
       pushes.push_back(b);
-      b = nodes[static_cast<size_t>(b)].parent;
+      b = node(b).parent;
     }
     while (a != b) {
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
-      a = nodes[static_cast<size_t>(a)].parent;
+      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Pop, node(a).scope});
+      a = node(a).parent;
       pushes.push_back(b);
-      b = nodes[static_cast<size_t>(b)].parent;
+      b = node(b).parent;
     }
     for (auto it = pushes.rbegin(); it != pushes.rend(); ++it)
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Push, nodes[static_cast<size_t>(*it)].scope});
+      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Push, node(*it).scope});
     emitted = list;
     if (ops->size() > kMaxOpsPerLine) failed = true;
   }
@@ -587,7 +589,9 @@ struct Tokenizer::Impl {
     return 1;
   }
 
-  const Regex *resolve_end(const Rule *rule, const Line &line, const MatchResult &m) {
+  const Regex *resolve_end(const Rule *rule, const Line &line, const MatchResult &m,
+                           const std::string **source) {
+    *source = nullptr;
     if (!rule->end) return nullptr;
     if (!rule->end_has_backrefs) return rule->end.get();
     const std::string &src = rule->end->source();
@@ -612,7 +616,17 @@ struct Tokenizer::Impl {
       }
       out += src[i];
     }
-    auto it = dynamic.find(out);
+    *source = lists.intern(out);
+    return dynamic_regex(*source);
+  }
+
+  // The pattern compiled from an interned source, made once per Tokenizer.
+  const Regex *dynamic_regex(const std::string *source) {
+    if (!source) {
+      failed = true;
+      return nullptr;
+    }
+    auto it = dynamic.find(source);
     if (it != dynamic.end()) return it->second.get();
     if (dynamic.size() >= kMaxDynamicRegexes) {
       // Frames may still point at these; keep them and stop caching new ones
@@ -620,9 +634,9 @@ struct Tokenizer::Impl {
       failed = true;
       return nullptr;
     }
-    auto re = std::make_unique<Regex>(out);
+    auto re = std::make_unique<Regex>(*source);
     const Regex *p = re.get();
-    dynamic.emplace(std::move(out), std::move(re));
+    dynamic.emplace(source, std::move(re));
     return p;
   }
 
@@ -775,7 +789,7 @@ struct Tokenizer::Impl {
           produce(stack.back().content_list, m_end);
           anchor = m_end;
           stack.back().content_list = push_name(name_list, rule->content_name, line, m);
-          stack.back().end = resolve_end(rule, line, m);
+          stack.back().end = resolve_end(rule, line, m, &stack.back().end_source);
           if (failed) return false;
           if (!advanced && has_same_rule_as(before, stack.back())) {
             stack.pop_back();
@@ -801,43 +815,69 @@ struct Tokenizer::Impl {
     }
   }
 
-  // Lines already tokenized in the same state give the same operations and
-  // leave the same state (source files repeat many lines: braces, comment
-  // bodies, blank lines). A line and state seen once is only counted by its
-  // hash; from its second time on its result is kept and reused.
-  struct Remembered {
-    bool stored = false;
-    std::string key;
-    std::vector<ScopeOp> ops;
-    std::vector<Frame> stack;
-  };
-  std::unordered_map<uint64_t, Remembered> remembered;
-  std::vector<Frame> saved_stack;
-  size_t remembered_bytes = 0;
-  static constexpr size_t kMaxRememberedBytes = 16u << 20;
-  static constexpr size_t kMaxRememberedLine = 256;
+  // ---- the process's line cache
 
-  uint64_t state_hash(std::string_view text) const {
-    uint64_t h = std::hash<std::string_view>()(text);
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+  // A frame as the cache keys it: no padding, so equal states are equal bytes.
+  struct PackedFrame {
+    const Rule *rule;
+    // nullptr, the rule's own end pattern, or the interned source of the one
+    // made for this frame from its begin's captures.
+    const void *end;
+    int32_t name_list, content_list, begin_captured_eol, unused;
+  };
+  static_assert(sizeof(PackedFrame) == 32);
+
+  std::vector<Frame> saved_stack;
+  std::string cache_key, end_state;
+
+  void append_frames(std::string &out) const {
     for (const Frame &f : stack) {
-      mix(reinterpret_cast<uintptr_t>(f.rule));
-      mix(reinterpret_cast<uintptr_t>(f.end));
-      mix(static_cast<uint64_t>(f.name_list) << 33 ^ static_cast<uint64_t>(f.content_list) << 1 ^
-          (f.begin_captured_eol ? 1 : 0));
+      PackedFrame p{f.rule,
+                    f.end_source ? static_cast<const void *>(f.end_source)
+                                 : static_cast<const void *>(f.end),
+                    f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0, 0};
+      out.append(reinterpret_cast<const char *>(&p), sizeof p);
     }
-    return h;
   }
 
-  std::string state_key(std::string_view text) const {
-    std::string key(text);
-    for (const Frame &f : stack) {
-      const void *ptrs[2] = {f.rule, f.end};
-      int ints[3] = {f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0};
-      key.append(reinterpret_cast<const char *>(ptrs), sizeof ptrs);
-      key.append(reinterpret_cast<const char *>(ints), sizeof ints);
+  // The key of a line: the grammar (its injections and $base), the scopes
+  // emitted so far, the stack, then the line's bytes.
+  void make_key(std::string_view text) {
+    cache_key.clear();
+    const void *g = &base;
+    const int32_t e = emitted;
+    cache_key.append(reinterpret_cast<const char *>(&g), sizeof g);
+    cache_key.append(reinterpret_cast<const char *>(&e), sizeof e);
+    append_frames(cache_key);
+    cache_key.append(text);
+  }
+
+  // Takes the state a cached line ends in; false (and nothing changed) when
+  // a pattern it needs cannot be made here.
+  bool restore(std::string_view packed) {
+    std::vector<Frame> frames(packed.size() / sizeof(PackedFrame));
+    for (size_t i = 0; i < frames.size(); ++i) {
+      PackedFrame p;
+      std::memcpy(&p, packed.data() + i * sizeof p, sizeof p);
+      Frame &f = frames[i];
+      f.rule = p.rule;
+      f.name_list = p.name_list;
+      f.content_list = p.content_list;
+      f.begin_captured_eol = p.begin_captured_eol != 0;
+      if (p.end && !(p.rule->end && p.end == p.rule->end.get())) {
+        f.end_source = static_cast<const std::string *>(p.end);
+        f.end = dynamic_regex(f.end_source);
+        if (!f.end) {
+          failed = false;
+          return false;
+        }
+      } else {
+        f.end = static_cast<const Regex *>(p.end);
+      }
     }
-    return key;
+    if (frames.empty()) return false;
+    stack.swap(frames);
+    return true;
   }
 
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
@@ -851,23 +891,16 @@ struct Tokenizer::Impl {
       return false;
     }
     for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
-    // \A only holds on the first line, so that line is never taken from memory.
-    Remembered *slot = nullptr;
-    if (!first_line && text.size() <= kMaxRememberedLine &&
-        remembered_bytes < kMaxRememberedBytes) {
-      auto [it, fresh] = remembered.try_emplace(state_hash(text));
-      slot = fresh ? nullptr : &it->second;  // seen before: worth keeping
-      if (slot && slot->stored) {
-        if (slot->key == state_key(text)) {
-          out = slot->ops;
-          stack = slot->stack;
-          emitted = stack.back().content_list;
-          return true;
-        }
-        slot = nullptr;  // a hash collision: tokenize and keep the first
+    // \A only holds on the first line, so that line is never cached.
+    const bool cached = options.shared_cache && !first_line;
+    if (cached) {
+      make_key(text);
+      if (LineCache::instance().find(cache_key, out, end_state) && restore(end_state)) {
+        emitted = stack.back().content_list;
+        return true;
       }
+      out.clear();
     }
-    std::string key = slot ? state_key(text) : std::string();
     // A line the engine gives up on leaves the state as the line found it, so
     // that the lines after it are still tokenized.
     saved_stack = stack;
@@ -892,19 +925,20 @@ struct Tokenizer::Impl {
       out.clear();
       return false;
     }
-    if (slot) {
-      remembered_bytes += key.size() + out.size() * sizeof(ScopeOp) + stack.size() * sizeof(Frame);
-      slot->stored = true;
-      slot->key = std::move(key);
-      slot->ops = out;
-      slot->stack = stack;
+    if (cached) {
+      end_state.clear();
+      append_frames(end_state);
+      LineCache::instance().insert(cache_key, out, end_state);
     }
     return true;
   }
 };
 
 Tokenizer::Tokenizer(const Grammar &grammar, bool prefilter)
-    : impl_(std::make_unique<Impl>(grammar, TokenizerOptions{.prefilter = prefilter})) {}
+    // Without the prefilter, the Tokenizer is there to check the fast path:
+    // it must not take its lines from the cache the fast path filled.
+    : impl_(std::make_unique<Impl>(
+          grammar, TokenizerOptions{.prefilter = prefilter, .shared_cache = prefilter})) {}
 Tokenizer::Tokenizer(const Grammar &grammar, const TokenizerOptions &options)
     : impl_(std::make_unique<Impl>(grammar, options)) {}
 Tokenizer::~Tokenizer() = default;

@@ -29,6 +29,8 @@ struct TokenizerOptions {
   // False searches every pattern even where its literals are missing from the
   // line (for checking that the shortcut changes nothing).
   bool prefilter = true;
+  // Lines are taken from and kept in the process's line cache.
+  bool shared_cache = true;
   // Regex work allowed to one line and to the Tokenizer's whole life, in
   // seconds of wall time: some grammars are quadratic or worse in the line's
   // length on hostile text, beyond what the engine's retry limits see. A

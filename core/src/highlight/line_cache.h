@@ -1,0 +1,55 @@
+// Tokenized lines kept for the whole process: (grammar and tokenizer state at
+// the start of a line, the line's bytes) -> (the line's scope operations, the
+// state at its end). The editor asks for the whole text after every pause in
+// typing; with this, only the edited lines and those whose start state
+// changed are tokenized again. Bounded in bytes, least recently used out,
+// in shards with a lock each so that many threads colour at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "highlight/engine.h"
+
+namespace oc::hl {
+
+class LineCache {
+ public:
+  static constexpr size_t kMaxBytes = 64u << 20;
+
+  static LineCache &instance();
+
+  // `key` is the encoded start state followed by the line. On a hit, fills
+  // `ops` and `end_state` and answers true.
+  bool find(std::string_view key, std::vector<ScopeOp> &ops, std::string &end_state);
+  void insert(std::string_view key, const std::vector<ScopeOp> &ops, std::string_view end_state);
+  void clear();
+  size_t bytes() const;
+
+ private:
+  static constexpr size_t kShards = 32;
+  struct Entry {
+    uint64_t hash;
+    std::string key;
+    std::vector<ScopeOp> ops;
+    std::string end_state;
+    size_t bytes() const {
+      return key.size() + end_state.size() + ops.size() * sizeof(ScopeOp) + sizeof(Entry) + 64;
+    }
+  };
+  struct Shard {
+    mutable std::mutex mutex;
+    std::list<Entry> lru;  // most recently used first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
+    size_t bytes = 0;
+  };
+  Shard shards_[kShards];
+};
+
+}  // namespace oc::hl
