@@ -22,6 +22,7 @@ bool LineCache::find(std::string_view key, std::vector<ScopeOp> &ops, std::strin
   s.lru.splice(s.lru.begin(), s.lru, it->second);
   ops = it->second->ops;
   end_state = it->second->end_state;
+  hits_.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 

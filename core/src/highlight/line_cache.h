@@ -6,6 +6,7 @@
 // in shards with a lock each so that many threads colour at once.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -31,6 +32,7 @@ class LineCache {
   void insert(std::string_view key, const std::vector<ScopeOp> &ops, std::string_view end_state);
   void clear();
   size_t bytes() const;
+  uint64_t hits() const { return hits_.load(std::memory_order_relaxed); }
 
  private:
   static constexpr size_t kShards = 32;
@@ -50,6 +52,7 @@ class LineCache {
     size_t bytes = 0;
   };
   Shard shards_[kShards];
+  std::atomic<uint64_t> hits_{0};
 };
 
 }  // namespace oc::hl
