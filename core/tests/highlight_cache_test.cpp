@@ -140,7 +140,7 @@ TEST(LineCache, EditedTextsGiveTheUncachedAnswer) {
 
 TEST(LineCache, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
   LineCache &cache = LineCache::instance();
-  std::vector<ScopeOp> ops(4, ScopeOp{1, ScopeOp::Push, "s"});
+  std::vector<LineCache::PackedOp> ops(4, 12345);
   const std::string filler(2000, 'k');
   auto key = [&](int i) { return std::to_string(i) + filler; };
   cache.insert(key(0), ops, "state0");
@@ -148,7 +148,7 @@ TEST(LineCache, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
   for (size_t i = 1; i < n; ++i) {
     cache.insert(key(static_cast<int>(i)), ops, "state");
     if (i % 1000 == 0) {  // keep the first one in use for a while
-      std::vector<ScopeOp> got;
+      std::vector<LineCache::PackedOp> got;
       std::string state;
       if (i < n / 4) {
         EXPECT_TRUE(cache.find(key(0), got, state)) << i;
@@ -156,12 +156,12 @@ TEST(LineCache, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
     }
   }
   EXPECT_LE(cache.bytes(), LineCache::kMaxBytes);
-  std::vector<ScopeOp> got;
+  std::vector<LineCache::PackedOp> got;
   std::string state;
   EXPECT_FALSE(cache.find(key(0), got, state));
   ASSERT_TRUE(cache.find(key(static_cast<int>(n - 1)), got, state));
   EXPECT_EQ(state, "state");
-  EXPECT_EQ(got.size(), 4u);
+  EXPECT_EQ(got, ops);
   EXPECT_FALSE(cache.find(key(static_cast<int>(n - 1)) + "x", got, state));
   cache.clear();
   EXPECT_EQ(cache.bytes(), 0u);

@@ -298,6 +298,23 @@ struct Tokenizer::Impl {
     return out;
   }
 
+  static LineCache::PackedOp pack(uint32_t at, ScopeOp::Kind kind, int list) {
+    return uint64_t{at} << 32 | uint64_t{kind} << 31 | static_cast<uint32_t>(list);
+  }
+  void unpack(const std::vector<LineCache::PackedOp> &packed, std::vector<ScopeOp> &out) const {
+    out.resize(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+      uint64_t p = packed[i];
+      out[i] = {static_cast<uint32_t>(p >> 32), static_cast<ScopeOp::Kind>(p >> 31 & 1),
+                node(static_cast<int>(p & 0x7FFFFFFF)).scope};
+    }
+  }
+
+  void emit(int at, ScopeOp::Kind kind, int list) {
+    ops->push_back({static_cast<uint32_t>(at), kind, node(list).scope});
+    packed_ops.push_back(pack(static_cast<uint32_t>(at), kind, list));
+  }
+
   // Moves the emitted scopes to `list` at byte `at`: pops to the common
   // ancestor, then pushes the rest.
   void transition(int list, int at) {
@@ -305,7 +322,7 @@ struct Tokenizer::Impl {
     int a = emitted, b = list;
     std::vector<int> pushes;
     while (node(a).depth > node(b).depth) {
-      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Pop, node(a).scope});
+      emit(at, ScopeOp::Pop, a);
       a = node(a).parent;
     }
     while (node(b).depth > node(a).depth) {
@@ -313,13 +330,12 @@ struct Tokenizer::Impl {
       b = node(b).parent;
     }
     while (a != b) {
-      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Pop, node(a).scope});
+      emit(at, ScopeOp::Pop, a);
       a = node(a).parent;
       pushes.push_back(b);
       b = node(b).parent;
     }
-    for (auto it = pushes.rbegin(); it != pushes.rend(); ++it)
-      ops->push_back({static_cast<uint32_t>(at), ScopeOp::Push, node(*it).scope});
+    for (auto it = pushes.rbegin(); it != pushes.rend(); ++it) emit(at, ScopeOp::Push, *it);
     emitted = list;
     if (ops->size() > kMaxOpsPerLine) failed = true;
   }
@@ -827,8 +843,9 @@ struct Tokenizer::Impl {
   };
   static_assert(sizeof(PackedFrame) == 32);
 
-  std::vector<Frame> saved_stack;
+  std::vector<Frame> saved_stack, restored;
   std::string cache_key, end_state;
+  std::vector<LineCache::PackedOp> packed_ops;  // the line's operations as the cache keeps them
 
   void append_frames(std::string &out) const {
     for (const Frame &f : stack) {
@@ -855,7 +872,8 @@ struct Tokenizer::Impl {
   // Takes the state a cached line ends in; false (and nothing changed) when
   // a pattern it needs cannot be made here.
   bool restore(std::string_view packed) {
-    std::vector<Frame> frames(packed.size() / sizeof(PackedFrame));
+    std::vector<Frame> &frames = restored;
+    frames.assign(packed.size() / sizeof(PackedFrame), Frame{});
     for (size_t i = 0; i < frames.size(); ++i) {
       PackedFrame p;
       std::memcpy(&p, packed.data() + i * sizeof p, sizeof p);
@@ -895,12 +913,13 @@ struct Tokenizer::Impl {
     const bool cached = options.shared_cache && !first_line;
     if (cached) {
       make_key(text);
-      if (LineCache::instance().find(cache_key, out, end_state) && restore(end_state)) {
+      if (LineCache::instance().find(cache_key, packed_ops, end_state) && restore(end_state)) {
+        unpack(packed_ops, out);
         emitted = stack.back().content_list;
         return true;
       }
-      out.clear();
     }
+    packed_ops.clear();
     // A line the engine gives up on leaves the state as the line found it, so
     // that the lines after it are still tokenized.
     saved_stack = stack;
@@ -928,7 +947,7 @@ struct Tokenizer::Impl {
     if (cached) {
       end_state.clear();
       append_frames(end_state);
-      LineCache::instance().insert(cache_key, out, end_state);
+      LineCache::instance().insert(cache_key, packed_ops, end_state);
     }
     return true;
   }

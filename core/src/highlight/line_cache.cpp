@@ -13,7 +13,7 @@ namespace {
 uint64_t hash_of(std::string_view key) { return std::hash<std::string_view>()(key); }
 }  // namespace
 
-bool LineCache::find(std::string_view key, std::vector<ScopeOp> &ops, std::string &end_state) {
+bool LineCache::find(std::string_view key, std::vector<PackedOp> &ops, std::string &end_state) {
   uint64_t h = hash_of(key);
   Shard &s = shards_[h % kShards];
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -26,7 +26,7 @@ bool LineCache::find(std::string_view key, std::vector<ScopeOp> &ops, std::strin
   return true;
 }
 
-void LineCache::insert(std::string_view key, const std::vector<ScopeOp> &ops,
+void LineCache::insert(std::string_view key, const std::vector<PackedOp> &ops,
                        std::string_view end_state) {
   constexpr size_t kShardBytes = kMaxBytes / kShards;
   uint64_t h = hash_of(key);

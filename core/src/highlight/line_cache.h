@@ -16,7 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "highlight/engine.h"
 
 namespace oc::hl {
 
@@ -26,10 +25,13 @@ class LineCache {
 
   static LineCache &instance();
 
+  // A scope operation as kept here: offset << 32 | kind << 31 | scope list.
+  using PackedOp = uint64_t;
+
   // `key` is the encoded start state followed by the line. On a hit, fills
   // `ops` and `end_state` and answers true.
-  bool find(std::string_view key, std::vector<ScopeOp> &ops, std::string &end_state);
-  void insert(std::string_view key, const std::vector<ScopeOp> &ops, std::string_view end_state);
+  bool find(std::string_view key, std::vector<PackedOp> &ops, std::string &end_state);
+  void insert(std::string_view key, const std::vector<PackedOp> &ops, std::string_view end_state);
   void clear();
   size_t bytes() const;
   uint64_t hits() const { return hits_.load(std::memory_order_relaxed); }
@@ -39,10 +41,10 @@ class LineCache {
   struct Entry {
     uint64_t hash;
     std::string key;
-    std::vector<ScopeOp> ops;
+    std::vector<PackedOp> ops;
     std::string end_state;
     size_t bytes() const {
-      return key.size() + end_state.size() + ops.size() * sizeof(ScopeOp) + sizeof(Entry) + 64;
+      return key.size() + end_state.size() + ops.size() * sizeof(PackedOp) + sizeof(Entry) + 64;
     }
   };
   struct Shard {
