@@ -143,13 +143,13 @@ TEST(LineCache, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
   std::vector<LineCache::PackedOp> ops(4, 12345);
   const std::string filler(2000, 'k');
   auto key = [&](int i) { return std::to_string(i) + filler; };
-  cache.insert(key(0), ops, "state0");
+  cache.insert(key(0), ops, 7);
   const size_t n = 2 * LineCache::kMaxBytes / filler.size();
   for (size_t i = 1; i < n; ++i) {
-    cache.insert(key(static_cast<int>(i)), ops, "state");
+    cache.insert(key(static_cast<int>(i)), ops, 8);
     if (i % 1000 == 0) {  // keep the first one in use for a while
       std::vector<LineCache::PackedOp> got;
-      std::string state;
+      uint32_t state = 0;
       if (i < n / 4) {
         EXPECT_TRUE(cache.find(key(0), got, state)) << i;
       }
@@ -157,14 +157,22 @@ TEST(LineCache, StaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
   }
   EXPECT_LE(cache.bytes(), LineCache::kMaxBytes);
   std::vector<LineCache::PackedOp> got;
-  std::string state;
+  uint32_t state = 0;
   EXPECT_FALSE(cache.find(key(0), got, state));
   ASSERT_TRUE(cache.find(key(static_cast<int>(n - 1)), got, state));
-  EXPECT_EQ(state, "state");
+  EXPECT_EQ(state, 8u);
   EXPECT_EQ(got, ops);
   EXPECT_FALSE(cache.find(key(static_cast<int>(n - 1)) + "x", got, state));
   cache.clear();
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST(LineCache, StatesAreNumberedOnceByValue) {
+  LineCache &cache = LineCache::instance();
+  const uint32_t a = cache.state_number("state a"), b = cache.state_number("state b");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(cache.state_number(std::string("state ") + "a"), a);
+  EXPECT_EQ(cache.state(b), "state b");
 }
 
 }  // namespace

@@ -637,14 +637,16 @@ struct Tokenizer::Impl {
   }
 
   // The pattern compiled from an interned source, made once per Tokenizer.
-  const Regex *dynamic_regex(const std::string *source) {
+  // `restoring` a state from the cache makes one even past the cap: that
+  // state was reached before, and the Tokenizer must reach it too.
+  const Regex *dynamic_regex(const std::string *source, bool restoring = false) {
     if (!source) {
       failed = true;
       return nullptr;
     }
     auto it = dynamic.find(source);
     if (it != dynamic.end()) return it->second.get();
-    if (dynamic.size() >= kMaxDynamicRegexes) {
+    if (dynamic.size() >= kMaxDynamicRegexes && !restoring) {
       // Frames may still point at these; keep them and stop caching new ones
       // only by refusing further growth of distinct patterns.
       failed = true;
@@ -844,34 +846,44 @@ struct Tokenizer::Impl {
   static_assert(sizeof(PackedFrame) == 32);
 
   std::vector<Frame> saved_stack, restored;
-  std::string cache_key, end_state;
+  std::string cache_key, state_bytes;
   std::vector<LineCache::PackedOp> packed_ops;  // the line's operations as the cache keeps them
+  // The state by its number in the cache; while lines come from the cache,
+  // `stack` and `emitted` lag behind it and are made from it when needed.
+  uint32_t state_no = LineCache::kNoState;
+  bool stack_current = true;
 
-  void append_frames(std::string &out) const {
+  // The number of the state (scopes emitted so far and the stack).
+  uint32_t number_state() {
+    state_bytes.clear();
+    const int32_t e = emitted;
+    state_bytes.append(reinterpret_cast<const char *>(&e), sizeof e);
     for (const Frame &f : stack) {
       PackedFrame p{f.rule,
                     f.end_source ? static_cast<const void *>(f.end_source)
                                  : static_cast<const void *>(f.end),
                     f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0, 0};
-      out.append(reinterpret_cast<const char *>(&p), sizeof p);
+      state_bytes.append(reinterpret_cast<const char *>(&p), sizeof p);
     }
+    return LineCache::instance().state_number(state_bytes);
   }
 
-  // The key of a line: the grammar (its injections and $base), the scopes
-  // emitted so far, the stack, then the line's bytes.
+  // The key of a line: the grammar (its injections and $base), the state,
+  // then the line's bytes.
   void make_key(std::string_view text) {
     cache_key.clear();
     const void *g = &base;
-    const int32_t e = emitted;
     cache_key.append(reinterpret_cast<const char *>(&g), sizeof g);
-    cache_key.append(reinterpret_cast<const char *>(&e), sizeof e);
-    append_frames(cache_key);
+    cache_key.append(reinterpret_cast<const char *>(&state_no), sizeof state_no);
     cache_key.append(text);
   }
 
-  // Takes the state a cached line ends in; false (and nothing changed) when
-  // a pattern it needs cannot be made here.
-  bool restore(std::string_view packed) {
+  // Makes `stack` and `emitted` those of the numbered state.
+  void restore(uint32_t number) {
+    std::string_view packed = LineCache::instance().state(number);
+    int32_t e;
+    std::memcpy(&e, packed.data(), sizeof e);
+    packed.remove_prefix(sizeof e);
     std::vector<Frame> &frames = restored;
     frames.assign(packed.size() / sizeof(PackedFrame), Frame{});
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -884,18 +896,13 @@ struct Tokenizer::Impl {
       f.begin_captured_eol = p.begin_captured_eol != 0;
       if (p.end && !(p.rule->end && p.end == p.rule->end.get())) {
         f.end_source = static_cast<const std::string *>(p.end);
-        f.end = dynamic_regex(f.end_source);
-        if (!f.end) {
-          failed = false;
-          return false;
-        }
+        f.end = dynamic_regex(f.end_source, true);
       } else {
         f.end = static_cast<const Regex *>(p.end);
       }
     }
-    if (frames.empty()) return false;
     stack.swap(frames);
-    return true;
+    emitted = e;
   }
 
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
@@ -908,17 +915,26 @@ struct Tokenizer::Impl {
       first_line = false;
       return false;
     }
-    for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
     // \A only holds on the first line, so that line is never cached.
     const bool cached = options.shared_cache && !first_line;
     if (cached) {
-      make_key(text);
-      if (LineCache::instance().find(cache_key, packed_ops, end_state) && restore(end_state)) {
-        unpack(packed_ops, out);
-        emitted = stack.back().content_list;
-        return true;
+      if (state_no == LineCache::kNoState) state_no = number_state();
+      uint32_t end_no;
+      if (state_no != LineCache::kNoState) {
+        make_key(text);
+        if (LineCache::instance().find(cache_key, packed_ops, end_no)) {
+          unpack(packed_ops, out);
+          state_no = end_no;
+          stack_current = false;
+          return true;
+        }
       }
     }
+    if (!stack_current) {
+      restore(state_no);
+      stack_current = true;
+    }
+    for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
     packed_ops.clear();
     // A line the engine gives up on leaves the state as the line found it, so
     // that the lines after it are still tokenized.
@@ -944,11 +960,10 @@ struct Tokenizer::Impl {
       out.clear();
       return false;
     }
-    if (cached) {
-      end_state.clear();
-      append_frames(end_state);
-      LineCache::instance().insert(cache_key, packed_ops, end_state);
-    }
+    const uint32_t start_no = state_no;
+    state_no = cached ? number_state() : LineCache::kNoState;
+    if (cached && start_no != LineCache::kNoState && state_no != LineCache::kNoState)
+      LineCache::instance().insert(cache_key, packed_ops, state_no);
     return true;
   }
 };

@@ -13,7 +13,7 @@ namespace {
 uint64_t hash_of(std::string_view key) { return std::hash<std::string_view>()(key); }
 }  // namespace
 
-bool LineCache::find(std::string_view key, std::vector<PackedOp> &ops, std::string &end_state) {
+bool LineCache::find(std::string_view key, std::vector<PackedOp> &ops, uint32_t &end_state) {
   uint64_t h = hash_of(key);
   Shard &s = shards_[h % kShards];
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -27,10 +27,10 @@ bool LineCache::find(std::string_view key, std::vector<PackedOp> &ops, std::stri
 }
 
 void LineCache::insert(std::string_view key, const std::vector<PackedOp> &ops,
-                       std::string_view end_state) {
+                       uint32_t end_state) {
   constexpr size_t kShardBytes = kMaxBytes / kShards;
   uint64_t h = hash_of(key);
-  Entry e{h, std::string(key), ops, std::string(end_state)};
+  Entry e{h, std::string(key), ops, end_state};
   const size_t size = e.bytes();
   if (size > kShardBytes / 8) return;
   Shard &s = shards_[h % kShards];
@@ -49,6 +49,24 @@ void LineCache::insert(std::string_view key, const std::vector<PackedOp> &ops,
   s.lru.push_front(std::move(e));
   s.index.emplace(h, s.lru.begin());
   s.bytes += size;
+}
+
+uint32_t LineCache::state_number(std::string_view state) {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  auto it = state_numbers_.find(std::string(state));
+  if (it != state_numbers_.end()) return it->second;
+  const size_t size = state.size() + sizeof(std::string) + 64;
+  if (state_bytes_ + size > kMaxStateBytes || states_.size() >= kNoState) return kNoState;
+  state_bytes_ += size;
+  auto number = static_cast<uint32_t>(states_.size());
+  auto added = state_numbers_.emplace(std::string(state), number).first;
+  states_.push_back(&added->first);
+  return number;
+}
+
+std::string_view LineCache::state(uint32_t number) const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return *states_[number];
 }
 
 void LineCache::clear() {

@@ -21,17 +21,27 @@ namespace oc::hl {
 
 class LineCache {
  public:
-  static constexpr size_t kMaxBytes = 64u << 20;
+  // Lines take up to kMaxBytes; the states they start and end in, which are
+  // few and shared by many lines, are kept once each, numbered, in up to
+  // kMaxStateBytes more (and then no new state is cached).
+  static constexpr size_t kMaxBytes = 48u << 20;
+  static constexpr size_t kMaxStateBytes = 16u << 20;
+  static constexpr uint32_t kNoState = UINT32_MAX;
 
   static LineCache &instance();
 
   // A scope operation as kept here: offset << 32 | kind << 31 | scope list.
   using PackedOp = uint64_t;
 
-  // `key` is the encoded start state followed by the line. On a hit, fills
-  // `ops` and `end_state` and answers true.
-  bool find(std::string_view key, std::vector<PackedOp> &ops, std::string &end_state);
-  void insert(std::string_view key, const std::vector<PackedOp> &ops, std::string_view end_state);
+  // `key` names the grammar and the start state, then holds the line. On a
+  // hit, fills `ops` and `end_state` and answers true.
+  bool find(std::string_view key, std::vector<PackedOp> &ops, uint32_t &end_state);
+  void insert(std::string_view key, const std::vector<PackedOp> &ops, uint32_t end_state);
+  // The number of an encoded state, kNoState when the table is full; and
+  // back (a view valid for the life of the process).
+  uint32_t state_number(std::string_view state);
+  std::string_view state(uint32_t number) const;
+  // Drops every line (the numbered states stay: tokenizers hold them).
   void clear();
   size_t bytes() const;
   uint64_t hits() const { return hits_.load(std::memory_order_relaxed); }
@@ -42,10 +52,8 @@ class LineCache {
     uint64_t hash;
     std::string key;
     std::vector<PackedOp> ops;
-    std::string end_state;
-    size_t bytes() const {
-      return key.size() + end_state.size() + ops.size() * sizeof(PackedOp) + sizeof(Entry) + 64;
-    }
+    uint32_t end_state;
+    size_t bytes() const { return key.size() + ops.size() * sizeof(PackedOp) + sizeof(Entry) + 64; }
   };
   struct Shard {
     mutable std::mutex mutex;
@@ -54,6 +62,10 @@ class LineCache {
     size_t bytes = 0;
   };
   Shard shards_[kShards];
+  mutable std::mutex state_mutex_;
+  std::unordered_map<std::string, uint32_t> state_numbers_;
+  std::vector<const std::string *> states_;
+  size_t state_bytes_ = 0;
   std::atomic<uint64_t> hits_{0};
 };
 
