@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -48,25 +48,38 @@ class LineCache {
 
  private:
   static constexpr size_t kShards = 32;
+  // One allocation per line: this header, its operations, then its key.
   struct Entry {
     uint64_t hash;
-    std::string key;
-    std::vector<PackedOp> ops;
-    uint32_t end_state;
-    size_t bytes() const { return key.size() + ops.size() * sizeof(PackedOp) + sizeof(Entry) + 64; }
+    uint32_t key_size, op_count, end_state;
+    bool referenced;  // used since the eviction hand last passed
+    PackedOp *ops() { return reinterpret_cast<PackedOp *>(this + 1); }
+    char *key() { return reinterpret_cast<char *>(ops() + op_count); }
+    size_t bytes() const { return sizeof(Entry) + op_count * sizeof(PackedOp) + key_size; }
   };
+  static_assert(sizeof(Entry) % alignof(PackedOp) == 0);
+  struct Slot {
+    uint64_t hash = 0;  // 0: empty
+    Entry *entry = nullptr;
+  };
+  // Open addressing over the hashes, so that a lookup touches one array
+  // and then the entry; eviction by a clock over the insertion order.
   struct Shard {
     mutable std::mutex mutex;
-    std::list<Entry> lru;  // most recently used first
-    std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
-    size_t bytes = 0;
+    std::vector<Slot> slots;
+    std::deque<Entry *> order;
+    size_t count = 0, bytes = 0;
   };
+  static Slot *locate(Shard &s, uint64_t hash, std::string_view key);
+  static void grow(Shard &s);
+  static void erase(Shard &s, Entry *e);
+  static void drop_all(Shard &s);
   Shard shards_[kShards];
+  std::atomic<uint64_t> hits_{0};
   mutable std::mutex state_mutex_;
   std::unordered_map<std::string, uint32_t> state_numbers_;
   std::vector<const std::string *> states_;
   size_t state_bytes_ = 0;
-  std::atomic<uint64_t> hits_{0};
 };
 
 }  // namespace oc::hl
