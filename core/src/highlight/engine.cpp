@@ -179,19 +179,36 @@ struct Tokenizer::Impl {
 
   // ---- scopes
 
-  const ScopeNode &node(int id) const { return lists.node(id); }
+  // Once the process's tables are full (a hostile text naming scopes after
+  // what it captured, over and over), this Tokenizer numbers its own lists
+  // and keeps its own strings; states that hold them are never cached.
+  static constexpr int kLocal = 1 << 30;
+  std::deque<ScopeNode> local_nodes;
+  std::deque<std::string> local_strings;
+  bool local_state_seen = false;
+
+  const ScopeNode &node(int id) const {
+    return (id & kLocal) ? local_nodes[static_cast<size_t>(id & ~kLocal)] : lists.node(id);
+  }
 
   int push_part(int list, std::string_view part) {
     NodeKey key{list, part.data(), part.size()};
     auto it = node_index.find(key);
     if (it != node_index.end()) return it->second;
-    int id = lists.push(list, part);
-    if (id < 0) {  // the process's table of scope lists is full
-      failed = true;
-      return list;
+    int id = (list & kLocal) ? -1 : lists.push(list, part);
+    if (id < 0) {
+      id = kLocal | static_cast<int>(local_nodes.size());
+      local_nodes.push_back({list, node(list).depth + 1, part});
+      local_state_seen = true;
     }
     node_index.emplace(key, id);
     return id;
+  }
+
+  const std::string *keep(std::string_view text) {
+    if (const std::string *stored = lists.intern(text)) return stored;
+    local_state_seen = true;
+    return &local_strings.emplace_back(text);
   }
 
   std::string resolve_name(const std::string &text, const Line &line, const MatchResult &m) {
@@ -278,12 +295,7 @@ struct Tokenizer::Impl {
       size_t j = i;
       while (j < t.size() && t[j] != ' ') ++j;
       if (j > i) {
-        const std::string *stored = lists.intern(t.substr(i, j - i));
-        if (!stored) {
-          failed = true;
-          return list;
-        }
-        list = push_part(list, *stored);
+        list = push_part(list, *keep(t.substr(i, j - i)));
       }
       i = j;
     }
@@ -632,7 +644,7 @@ struct Tokenizer::Impl {
       }
       out += src[i];
     }
-    *source = lists.intern(out);
+    *source = keep(out);
     return dynamic_regex(*source);
   }
 
@@ -853,8 +865,11 @@ struct Tokenizer::Impl {
   uint32_t state_no = LineCache::kNoState;
   bool stack_current = true;
 
-  // The number of the state (scopes emitted so far and the stack).
+  // The number of the state (scopes emitted so far and the stack); none
+  // once this Tokenizer has made anything of its own, which other calls
+  // could not read back.
   uint32_t number_state() {
+    if (local_state_seen) return LineCache::kNoState;
     state_bytes.clear();
     const int32_t e = emitted;
     state_bytes.append(reinterpret_cast<const char *>(&e), sizeof e);

@@ -42,8 +42,8 @@ class ScopeLists {
   ScopeLists();
   static constexpr int kChunkBits = 12;
   static constexpr uint32_t kChunk = 1u << kChunkBits;
-  static constexpr uint32_t kMaxChunks = 256;  // a million lists
-  static constexpr size_t kMaxInternedBytes = 16u << 20;
+  static constexpr uint32_t kMaxChunks = 64;  // 262,144 lists
+  static constexpr size_t kMaxInternedBytes = 8u << 20;
 
   struct Key {
     int parent;
