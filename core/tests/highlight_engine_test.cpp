@@ -281,7 +281,8 @@ TEST(EngineBudget, LineOverItsBudgetFailsAndTheNextIsTokenized) {
 TEST(EngineBudget, SpentTotalBudgetFailsEveryFurtherLine) {
   const oc::hl::Grammar *g = Registry::instance().find_stem("hack");
   ASSERT_NE(g, nullptr);
-  Tokenizer tk(*g, oc::hl::TokenizerOptions{.line_seconds = 5, .total_seconds = 0.3});
+  Tokenizer tk(*g, oc::hl::TokenizerOptions{
+                       .shared_cache = false, .line_seconds = 5, .total_seconds = 0.3});
   std::vector<ScopeOp> ops;
   EXPECT_FALSE(tk.tokenize_line(hostile_hack_line(), ops));
   EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::Budget);

@@ -922,17 +922,12 @@ struct Tokenizer::Impl {
 
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
     out.clear();
-    failure = text.size() > kMaxLineBytes ? LineFailure::TooLong
-              : !is_valid_utf8(text)      ? LineFailure::NotUtf8
-              : !start_line_clock()       ? LineFailure::Budget
-                                          : LineFailure::None;
-    if (failure != LineFailure::None) {
-      first_line = false;
-      return false;
-    }
-    // \A only holds on the first line, so that line is never cached.
+    failure = LineFailure::None;
+    // \A only holds on the first line, so that line is never cached. Only
+    // lines that were tokenized in full are kept, so a line found needs no
+    // checks and costs no budget.
     const bool cached = options.shared_cache && !first_line;
-    if (cached) {
+    if (cached && text.size() <= kMaxLineBytes) {
       if (state_no == LineCache::kNoState) state_no = number_state();
       uint32_t end_no;
       if (state_no != LineCache::kNoState) {
@@ -944,6 +939,14 @@ struct Tokenizer::Impl {
           return true;
         }
       }
+    }
+    failure = text.size() > kMaxLineBytes ? LineFailure::TooLong
+              : !is_valid_utf8(text)      ? LineFailure::NotUtf8
+              : !start_line_clock()       ? LineFailure::Budget
+                                          : LineFailure::None;
+    if (failure != LineFailure::None) {
+      first_line = false;
+      return false;
     }
     if (!stack_current) {
       restore(state_no);

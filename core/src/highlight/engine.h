@@ -35,7 +35,7 @@ struct TokenizerOptions {
   // seconds of wall time: some grammars are quadratic or worse in the line's
   // length on hostile text, beyond what the engine's retry limits see. A
   // line over its budget fails; once the whole budget is spent, every
-  // further line fails at once.
+  // further line fails at once, but for those found in the line cache.
   double line_seconds = 1.0;
   double total_seconds = 10.0;
 };
