@@ -327,12 +327,15 @@ struct Tokenizer::Impl {
     packed_ops.push_back(pack(static_cast<uint32_t>(at), kind, list));
   }
 
+  std::vector<int> pushes_buf;  // reused by every transition
+
   // Moves the emitted scopes to `list` at byte `at`: pops to the common
   // ancestor, then pushes the rest.
   void transition(int list, int at) {
     if (list == emitted) return;
     int a = emitted, b = list;
-    std::vector<int> pushes;
+    std::vector<int> &pushes = pushes_buf;
+    pushes.clear();
     while (node(a).depth > node(b).depth) {
       emit(at, ScopeOp::Pop, a);
       a = node(a).parent;
@@ -680,14 +683,20 @@ struct Tokenizer::Impl {
 
   // ---- captures
 
+  struct Local {
+    int list, end;
+  };
+  std::deque<std::vector<Local>> locals;
+
   bool handle_captures(const Line &line, bool first, size_t ctx, const std::vector<Capture> &caps,
                        const MatchResult &m, int depth) {
     if (caps.empty()) return true;
     size_t len = std::min(caps.size(), m.groups.size());
-    struct Local {
-      int list, end;
-    };
-    std::vector<Local> local;
+    // Captured text tokenized again comes back here one depth further down,
+    // so each depth has its own reused list.
+    while (locals.size() <= static_cast<size_t>(depth)) locals.emplace_back();
+    std::vector<Local> &local = locals[static_cast<size_t>(depth)];
+    local.clear();
     int max_end = m.groups[0].end;
     for (size_t i = 0; i < len; ++i) {
       const Capture &cap = caps[i];
