@@ -314,7 +314,8 @@ CommentToken commentToken(const QString &language) {
 
 std::optional<TextEdit> edit(EditOp op, QStringView text, Utf16Range sel, const QString &language) {
   const qsizetype size = text.size();
-  const qsizetype location = std::min(sel.location, size);
+  // Fields set directly can still hold a negative value.
+  const qsizetype location = std::clamp<qsizetype>(sel.location, 0, size);
   const Utf16Range clamped{location, std::min(sel.length, std::max<qsizetype>(0, size - location))};
   const Utf16Range block = lineBlock(text, clamped);
 

@@ -12,7 +12,10 @@ void EditorDocument::apply(const TextEdit &edit) {
     return;
   }
   const Utf16Range range = edit.range;
-  if (range.location > text_.size() || range.length > text_.size() - range.location) return;
+  // Made for another text (or set by hand): dropped whole, changing nothing.
+  if (range.location < 0 || range.length < 0 || range.location > text_.size() ||
+      range.length > text_.size() - range.location)
+    return;
   if (range.length == 0 && edit.replacement.isEmpty()) {
     pendingSelection_ = edit.selection;
     return;
