@@ -186,12 +186,14 @@ class EditorDocumentTest : public oc::test::TestCase {
   // dirty exactly when the text is not canonically equal to the saved one.
   void randomEditsAgree() {
     QFETCH(QString, text);
-    // Pieces that make and break NFC: marks alone, precomposed letters and
-    // bases that a following mark composes with.
+    // Pieces that make and break NFC: marks alone, precomposed letters,
+    // bases that a following mark composes with, and astral characters (one
+    // whose canonical form is a single BMP ideograph).
     const QStringList pieces{
-        QStringLiteral("\u0301"), QStringLiteral("\u0323"), QStringLiteral("\u0302"),
-        QStringLiteral("e"),      QStringLiteral("\u1ec7"), QStringLiteral("a"),
-        QStringLiteral("\n"),     QStringLiteral("\u00e2"), QString()};
+        QStringLiteral("\u0301"),     QStringLiteral("\u0323"), QStringLiteral("\u0302"),
+        QStringLiteral("e"),          QStringLiteral("\u1ec7"), QStringLiteral("a"),
+        QStringLiteral("\n"),         QStringLiteral("\u00e2"), QStringLiteral("😀"),
+        QStringLiteral("\U0002F800"), QStringLiteral("\u4e3d"), QString()};
     QRandomGenerator random(20261231);
     auto incremental = document(text);
     auto whole = document(text);
@@ -494,6 +496,16 @@ class EditorDocumentTest : public oc::test::TestCase {
                                                 << "old" << true;
     QTest::newRow("same text in another form") << "caf\u00e9"
                                                << "cafe\u0301" << false;
+    QTest::newRow("astral ideograph and its canonical form") << "\u4e3d"
+                                                             << "\U0002F800" << false;
+    // The texts share a high surrogate: no comparison may start between it
+    // and its low half.
+    QTest::newRow("astral character and its decomposition") << "\U0001D157\U0001D165"
+                                                            << "\U0001D15E" << false;
+    QTest::newRow("astral neighbours of a decomposed letter") << "😀e\u0301😀"
+                                                              << "😀\u00e9😀" << false;
+    QTest::newRow("astral neighbours of another letter") << "😀e\u0301😀"
+                                                         << "😀\u00e8😀" << true;
     QTest::newRow("untitled with text") << "draft"
                                         << "" << true;
     QTest::newRow("untitled without text") << ""
