@@ -259,6 +259,8 @@ class WorkspaceTabsTest : public oc::test::TestCase {
     ws.setShowPalette(true);
     ws.setShowPalette(false);
     QCOMPARE(spy.count(), 3);
+    QVERIFY(ws.setProperty("showGoToLine", true));
+    QCOMPARE(ws.showGoToLine(), true);
     QCOMPARE(ws.showQuickOpen(), false);
     QCOMPARE(ws.comparePick(), std::nullopt);
   }
