@@ -186,12 +186,14 @@ class EditorDocumentTest : public oc::test::TestCase {
   // dirty exactly when the text is not canonically equal to the saved one.
   void randomEditsAgree() {
     QFETCH(QString, text);
-    // Pieces that make and break NFC: marks alone, precomposed letters and
-    // bases that a following mark composes with.
+    // Pieces that make and break NFC: marks alone, precomposed letters,
+    // bases that a following mark composes with, and astral characters (one
+    // whose canonical form is a single BMP ideograph).
     const QStringList pieces{
-        QStringLiteral("\u0301"), QStringLiteral("\u0323"), QStringLiteral("\u0302"),
-        QStringLiteral("e"),      QStringLiteral("\u1ec7"), QStringLiteral("a"),
-        QStringLiteral("\n"),     QStringLiteral("\u00e2"), QString()};
+        QStringLiteral("\u0301"),     QStringLiteral("\u0323"), QStringLiteral("\u0302"),
+        QStringLiteral("e"),          QStringLiteral("\u1ec7"), QStringLiteral("a"),
+        QStringLiteral("\n"),         QStringLiteral("\u00e2"), QStringLiteral("😀"),
+        QStringLiteral("\U0002F800"), QStringLiteral("\u4e3d"), QString()};
     QRandomGenerator random(20261231);
     auto incremental = document(text);
     auto whole = document(text);
@@ -241,13 +243,13 @@ class EditorDocumentTest : public oc::test::TestCase {
     QCOMPARE(doc->isDirty(), true);
     QTRY_COMPARE_WITH_TIMEOUT(doc->isDirty(), false, 10000);
 
-    // A change during the pause drops a comparison made for an older text.
-    doc->setText(composed + u'x');
-    doc->setText(decomposed);
+    // A real difference inside a stretch that only the comparison after the
+    // pause can look at keeps the tab dirty.
+    QString changed = decomposed;
+    changed[changed.size() / 2] = u'x';
+    doc->editorDidChange(changed);
     QCOMPARE(doc->isDirty(), true);
-    doc->editorDidChange(0, 0, u"x");
-    QTRY_VERIFY_WITH_TIMEOUT(doc->isDirty(), 2000);
-    QTest::qWait(600);
+    QTest::qWait(900);
     QCOMPARE(doc->isDirty(), true);
   }
 
@@ -305,6 +307,10 @@ class EditorDocumentTest : public oc::test::TestCase {
     QCOMPARE(changed.count(), 4);
     QCOMPARE(selection.count(), 1);
     QCOMPARE(doc->pendingSelection(), std::optional(Utf16Range(1, 1)));
+    // Views may read them as properties.
+    QCOMPARE(doc->property("selection").value<Utf16Range>(), Utf16Range(1, 1));
+    QCOMPARE(doc->property("path").value<std::optional<QString>>(), std::nullopt);
+    QCOMPARE(doc->property("revision").toLongLong(), 0);
     doc->setKind(DocKind::pdf());
     doc->setUntitledIndex(4);
     doc->setPendingSelection(std::nullopt);
@@ -494,6 +500,16 @@ class EditorDocumentTest : public oc::test::TestCase {
                                                 << "old" << true;
     QTest::newRow("same text in another form") << "caf\u00e9"
                                                << "cafe\u0301" << false;
+    QTest::newRow("astral ideograph and its canonical form") << "\u4e3d"
+                                                             << "\U0002F800" << false;
+    // The texts share a high surrogate: no comparison may start between it
+    // and its low half.
+    QTest::newRow("astral character and its decomposition") << "\U0001D157\U0001D165"
+                                                            << "\U0001D15E" << false;
+    QTest::newRow("astral neighbours of a decomposed letter") << "😀e\u0301😀"
+                                                              << "😀\u00e9😀" << false;
+    QTest::newRow("astral neighbours of another letter") << "😀e\u0301😀"
+                                                         << "😀\u00e8😀" << true;
     QTest::newRow("untitled with text") << "draft"
                                         << "" << true;
     QTest::newRow("untitled without text") << ""
