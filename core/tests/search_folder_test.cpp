@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "olmaris_code.h"
 #include "search/search.h"
-#include "walk/folder_search.h"
 #include "frame/util.h"
+#include "walk/folder_search.h"
+#include "walk/walker.h"
 
 namespace fs = std::filesystem;
 
@@ -257,6 +263,111 @@ TEST_F(Folder, FolderThatRefusesNewFilesIsNeverWrittenInPlace) {
   ASSERT_EQ(rep.skipped.size(), 1u);
   EXPECT_EQ(rep.skipped[0], path("locked/a.txt") + ": I/O error: Permission denied (os error 13)");
   EXPECT_EQ(read("locked/a.txt"), "one needle\n");
+}
+
+// Re-encoding would write every line with the dominant line ending: a file
+// that does not encode back to its own bytes is never rewritten.
+TEST_F(Folder, FileThatCannotBeRewrittenExactlyIsListedAndLeftAlone) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"mixed.txt", "one\r\ntwo\nthree\r\nfour\r\n"},
+      {"marked.txt", "\xEF\xBB\xBF" "four\ntwo\r\nthree\n"},
+      {"lone-cr.txt", "four\r\ntwo\rthree\r\n"},
+  };
+  for (const Case &c : cases) file(c.name, c.bytes);
+  file("clean.txt", "one\r\nfour\r\n");
+  auto rep = replace(opts("four"), "FOUR");
+  EXPECT_EQ(rep.files_changed, 1u);
+  EXPECT_EQ(read("clean.txt"), "one\r\nFOUR\r\n");
+  std::vector<std::string> want;
+  for (const Case &c : cases) {
+    EXPECT_EQ(read(c.name), c.bytes) << c.name;
+    want.push_back(path(c.name) +
+                   ": cannot be rewritten exactly (mixed line endings or a non-canonical form)");
+  }
+  std::sort(want.begin(), want.end());
+  std::sort(rep.skipped.begin(), rep.skipped.end());
+  EXPECT_EQ(rep.skipped, want);
+}
+
+// A FIFO never holds ignore rules: the walk passes over it instead of
+// waiting for a writer that never comes.
+TEST_F(Folder, FifoIgnoreFilesDoNotStallTheWalk) {
+  file("a.txt", "needle\n");
+  file("sub/b.txt", "needle\n");
+  ASSERT_EQ(::mkfifo(path(".gitignore").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(path("sub/.ignore").c_str(), 0600), 0);
+  fs::create_directories(base_ / "home/git");
+  ASSERT_EQ(::mkfifo((base_ / "home/git/ignore").c_str(), 0600), 0);
+  EXPECT_EQ(search(opts("needle")).total_matches, 2u);
+  EXPECT_EQ(oc::list_files(root_.string(), 10), (std::vector<std::string>{"a.txt", "sub/b.txt"}));
+  EXPECT_EQ(replace(opts("needle"), "pin").files_changed, 2u);
+}
+
+// Another process keeps turning a folder and a file below the root into
+// links to a twin tree outside it while folder replace and folder search
+// run: nothing outside is ever read or written, and no temporary file is
+// left anywhere.
+TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
+  const fs::path outside = base_ / "outside";
+  const int files = 8;
+  auto name = [](int k) { return "f" + oc::to_dec(static_cast<int64_t>(k)) + ".txt"; };
+  for (int k = 0; k < files; ++k) {
+    file("sub/" + name(k), "v0 inside\n");
+    fs::create_directories(outside / "sub");
+    std::ofstream(outside / "sub" / name(k), std::ios::binary) << "v0 outside\n";
+  }
+  file("top.txt", "v0 inside\n");
+  std::ofstream(outside / "top.txt", std::ios::binary) << "v0 outside\n";
+
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> flips{0};
+  std::thread flipper([&] {
+    const std::string sub = path("sub"), sub_real = path(".sub-real");
+    const std::string top = path("top.txt"), top_real = path(".top-real");
+    const std::string out_sub = (outside / "sub").string(), out_top = (outside / "top.txt").string();
+    while (!stop) {
+      ::rename(sub.c_str(), sub_real.c_str());
+      ::symlink(out_sub.c_str(), sub.c_str());
+      ::rename(top.c_str(), top_real.c_str());
+      ::symlink(out_top.c_str(), top.c_str());
+      ::unlink(sub.c_str());
+      ::rename(sub_real.c_str(), sub.c_str());
+      ::unlink(top.c_str());
+      ::rename(top_real.c_str(), top.c_str());
+      ++flips;
+    }
+  });
+  oc::SearchOptions o = opts("v[0-9]+", oc::SearchMode::Regex);
+  int rounds = 0;
+  bool leaked = false;
+  for (; rounds < 400 && !leaked; ++rounds) {
+    auto rep = oc::replace_in_folder(root_.string(), o,
+                                     "v" + oc::to_dec(static_cast<int64_t>(rounds + 1)), {});
+    ASSERT_TRUE(rep.ok());
+    auto found = oc::search_folder(root_.string(), opts("outside"), {});
+    ASSERT_TRUE(found.ok());
+    leaked = found.value().total_matches > 0;
+  }
+  stop = true;
+  flipper.join();
+  EXPECT_FALSE(leaked) << "read an outside file after " << rounds << " rounds";
+  EXPECT_GT(flips.load(), 100u);
+  std::vector<std::string> left;
+  for (const auto &e : fs::recursive_directory_iterator(outside))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "v0 outside\n") << e.path();
+      left.push_back(e.path().filename().string());
+    }
+  EXPECT_EQ(left.size(), static_cast<size_t>(files + 1));
+  // Inside, every file was rewritten at least once and no temporary file stays.
+  for (const auto &e : fs::recursive_directory_iterator(root_))
+    EXPECT_EQ(e.path().filename().string().rfind(".nerova-", 0), std::string::npos) << e.path();
 }
 
 TEST(ValidUtf8, AgreesWithTheLibraryCheck) {

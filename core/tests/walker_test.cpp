@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/util.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -131,7 +133,52 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{{"*.log", "!keep.log"}, "keep.log", false, V::Whitelist},
         RuleCase{{"*.log", "!keep.log"}, "x.log", false, V::Ignore},
         RuleCase{{"!keep.log", "*.log"}, "keep.log", false, V::Ignore},
-        RuleCase{{"caf\xC3\xA9?"}, "caf\xC3\xA9\xC3\xA9", false, V::Ignore}));
+        RuleCase{{"caf\xC3\xA9?"}, "caf\xC3\xA9\xC3\xA9", false, V::Ignore},
+        // Stars, classes and alternatives stay within one component; "**"
+        // crosses whole components only.
+        RuleCase{{"a*b"}, "x/a/b", false, V::None}, RuleCase{{"a*b"}, "x/ab", false, V::Ignore},
+        RuleCase{{"a*b*c"}, "abxbxc", false, V::Ignore},
+        RuleCase{{"a*b*c"}, "abxbx", false, V::None},
+        RuleCase{{"/x/[!a]"}, "x//", false, V::None},
+        RuleCase{{"/x[/]y"}, "x/y", false, V::Ignore},
+        RuleCase{{"/{a,b/c}*"}, "b/cd", false, V::Ignore},
+        RuleCase{{"/{a,b/c}*"}, "b/d", false, V::None},
+        RuleCase{{"/{x,}y"}, "y", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "a/bar", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "a/x/y/bar", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "ax/bar", false, V::None},
+        RuleCase{{"/a**"}, "a/b", false, V::None}, RuleCase{{"/a**"}, "abc", false, V::Ignore},
+        RuleCase{{"x/**/*.c"}, "x/y.c", false, V::Ignore},
+        RuleCase{{"**/*.c"}, "deep/er/y.c", false, V::Ignore},
+        RuleCase{{"[\xC3\xA0-\xC3\xBF]?"}, "\xC3\xA9\xE2\x82\xAC", false, V::Ignore},
+        // An invalid byte of a name is a character that no glob character stands for.
+        RuleCase{{"caf*"}, "caf\xE9", false, V::None}, RuleCase{{"/?"}, "\xE9", false, V::None},
+        // Twenty stars: every way through is tried at once, so the answer
+        // comes at once and is right however many ways there are.
+        RuleCase{{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b0"},
+                 std::string(60, 'a') + "b0", false, V::Ignore},
+        RuleCase{{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b0"},
+                 std::string(60, 'a') + "b1", false, V::None}));
+
+// A hostile ignore file (ten twenty-star lines) over a few hundred files.
+TEST_F(TempTree, HostileIgnoreLinesGiveTheRightAnswer) {
+  std::string line = "*";
+  for (int k = 0; k < 20; ++k) line += "a*";
+  std::string lines;
+  for (int k = 0; k < 10; ++k) lines += line + "b" + oc::to_dec(static_cast<int64_t>(k)) + "\n";
+  file(".gitignore", lines);
+  Strings want;
+  for (int k = 0; k < 200; ++k) {
+    std::string name = std::string(40, 'a') + (k % 2 ? "b3" : "c3") + "x" +
+                       oc::to_dec(static_cast<int64_t>(k));
+    file(name);
+    // "...b3x1" ends in neither "b0".."b9" nor matches: all stay.
+    want.push_back(name);
+  }
+  file(std::string(40, 'a') + "b7");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(walk(filter()), want);
+}
 
 TEST(Rules, BadGlobIsNamed) {
   oc::RuleList r;

@@ -1,6 +1,9 @@
 // Find in folder and replace in files. Files are read, decoded and searched
 // on all cores; the report is put together afterwards in walk order, so it is
-// the same as that of a one-file-at-a-time search.
+// the same as that of a one-file-at-a-time search. Every file is reached
+// again from the root's descriptor, one folder at a time without following
+// links, and written inside the folder it was read from: a tree changed into
+// links while the run goes on can never lead a read or a write outside it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +22,9 @@
 
 #include "encoding/encoding.h"
 #include "search/search.h"
-#include "walk/folder_search.h"
+#include "frame/fileio.h"
 #include "frame/util.h"
+#include "walk/folder_search.h"
 #include "walk/walker.h"
 
 namespace oc {
@@ -91,56 +95,83 @@ constexpr size_t kMaxLineChars = 400;
 struct Job {
   std::string path;
   std::string rel;
+  uint32_t folder;  // index into Jobs::folders
 };
 
-// The regular files of the walk, in walk order.
-std::vector<Job> collect(const Walk &walk) {
-  std::vector<Job> jobs;
-  walk.run([&](const WalkEntry &e) {
-    if (e.type == EntryType::File) jobs.push_back({e.path, e.rel});
+struct Jobs {
+  fileio::Fd root;
+  std::vector<std::string> folders;  // relative to the root, "" for the root
+  std::vector<Job> files;            // in walk order
+};
+
+// The regular files of the walk, in walk order, below the root opened once.
+Result<Jobs> collect(const Walk &walk) {
+  Jobs jobs;
+  auto root = open_root_folder(walk.root());
+  if (!root.ok()) return jobs;  // an unreadable root holds nothing to search
+  jobs.root = std::move(root).value();
+  std::string_view last_folder;
+  walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
+    if (e.type != EntryType::File) return true;
+    std::string_view folder = folder_of(e.rel);
+    if (jobs.folders.empty() || folder != last_folder) {
+      jobs.folders.emplace_back(folder);
+      last_folder = jobs.folders.back();
+    }
+    jobs.files.push_back({e.path, e.rel, static_cast<uint32_t>(jobs.folders.size() - 1)});
     return true;
   });
   return jobs;
 }
 
-// The whole file, or nothing when it cannot be read or is over the size limit.
-std::optional<Bytes> read_small_file(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  Bytes out(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  for (;;) {
-    if (got == out.size()) {
-      // The file may have grown since fstat; read on but stay within the limit.
-      if (out.size() > kMaxFileSize) break;
-      out.resize(std::min<size_t>(kMaxFileSize + 1, out.size() + 65536));
+// What one worker keeps between files: its matcher, and the folder of the
+// last file it took (files of one folder come one after the other).
+class Worker {
+ public:
+  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs) {}
+
+  Matcher matcher;
+
+  // The open folder of `job`, or -1 when it cannot be reached without
+  // following a link.
+  int folder(const Job &job) {
+    if (job.folder != folder_index_ || !folder_) {
+      folder_ = fileio::Fd();
+      folder_index_ = job.folder;
+      auto fd = open_folder_below(jobs_.root.get(), jobs_.folders[job.folder]);
+      if (!fd.ok()) {
+        folder_error_ = fd.error();
+        return -1;
+      }
+      folder_ = std::move(fd).value();
     }
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+    return folder_.get();
   }
-  ::close(fd);
-  if (got > kMaxFileSize) return std::nullopt;
-  out.resize(got);
-  return out;
+  const CodeError &folder_error() const { return folder_error_; }
+
+ private:
+  const Jobs &jobs_;
+  fileio::Fd folder_;
+  uint32_t folder_index_ = UINT32_MAX;
+  CodeError folder_error_ = CodeError::io("");
+};
+
+// A file's bytes, or why it could not be read.
+Result<Bytes> read_job(Worker &w, const Job &job) {
+  int dir = w.folder(job);
+  if (dir < 0) return w.folder_error();
+  auto fd = fileio::open_regular(dir, std::string(name_of(job.rel)), job.path,
+                                 fileio::OpenFlags{.follow_links = false});
+  if (!fd.ok()) return fd.take_error();
+  return fileio::read_all(fd.value(), job.path, kMaxFileSize);
 }
 
-// Runs `work(i, matcher)` for every job index on all cores. Indices are taken
+// Runs `work(i, worker)` for every job index on all cores. Indices are taken
 // in ascending order and `stop()` ends the taking, so the finished jobs always
 // form a prefix of the list; returns its length.
 template <class Work, class Stop>
-size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
+size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop) {
+  const size_t n = jobs.files.size();
   std::atomic<size_t> next{0};
   std::atomic<bool> broken{false};
   std::mutex fault_mu;
@@ -149,12 +180,12 @@ size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
   // is raised again on the caller's thread.
   auto loop = [&] {
     try {
-      Matcher m(re);
+      Worker w(re, jobs);
       for (;;) {
         if (broken || stop()) return;
         size_t i = next.fetch_add(1);
         if (i >= n) return;
-        work(i, m);
+        work(i, w);
       }
     } catch (...) {
       std::lock_guard<std::mutex> lock(fault_mu);
@@ -252,16 +283,21 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  std::vector<Job> jobs = collect(walk.value());
+  Result<Jobs> collected = collect(walk.value());
+  if (!collected.ok()) return collected.take_error();
+  const Jobs &jobs = collected.value();
 
-  std::vector<Searched> results(jobs.size());
+  std::vector<Searched> results(jobs.files.size());
   std::atomic<uint64_t> found{0};
   std::atomic<bool> failed{false};
   size_t done = run_parallel(
-      jobs.size(), re.value(),
-      [&](size_t i, Matcher &m) {
-        std::optional<Bytes> bytes = read_small_file(jobs[i].path);
-        if (!bytes) return;
+      jobs, re.value(),
+      [&](size_t i, Worker &w) {
+        Matcher &m = w.matcher;
+        // Unreadable, too large, a link or no regular file: passed over.
+        Result<Bytes> read = read_job(w, jobs.files[i]);
+        if (!read.ok()) return;
+        std::optional<Bytes> bytes(std::move(read).value());
         Searched &r = results[i];
         if (reads_as_itself(*bytes)) {
           if (has_nul_at_start(*bytes)) return;
@@ -295,8 +331,8 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
       rep.truncated = true;
     }
     rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
-    r.fm.path = utf8_lossy(jobs[i].path);
-    r.fm.relative_path = utf8_lossy(jobs[i].rel);
+    r.fm.path = utf8_lossy(jobs.files[i].path);
+    r.fm.relative_path = utf8_lossy(jobs.files[i].rel);
     rep.files.push_back(std::move(r.fm));
     if (rep.truncated) break;
   }
@@ -318,20 +354,47 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
   Expansion exp(re.value(), prepare_replacement(options, replacement));
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  std::vector<Job> jobs = collect(walk.value());
+  Result<Jobs> collected = collect(walk.value());
+  if (!collected.ok()) return collected.take_error();
+  const Jobs &jobs = collected.value();
 
   struct Replaced {
     uint32_t count = 0;
     bool changed = false;
     std::optional<std::string> skipped;
   };
-  std::vector<Replaced> results(jobs.size());
+  std::vector<Replaced> results(jobs.files.size());
   run_parallel(
-      jobs.size(), re.value(),
-      [&](size_t i, Matcher &m) {
-        std::optional<Bytes> bytes = read_small_file(jobs[i].path);
-        if (!bytes) return;
+      jobs, re.value(),
+      [&](size_t i, Worker &w) {
+        Matcher &m = w.matcher;
+        const Job &job = jobs.files[i];
+        Replaced &r = results[i];
+        int dir = w.folder(job);
+        if (dir < 0) {
+          // A folder on the way became a link (or vanished) since the walk.
+          r.skipped = utf8_lossy(job.path) + ": " + w.folder_error().text();
+          return;
+        }
+        const std::string name(name_of(job.rel));
+        Result<Bytes> read = [&]() -> Result<Bytes> {
+          auto fd = fileio::open_regular(dir, name, job.path,
+                                         fileio::OpenFlags{.follow_links = false});
+          if (!fd.ok()) return fd.take_error();
+          return fileio::read_all(fd.value(), job.path, kMaxFileSize);
+        }();
+        if (!read.ok()) {
+          // The walk saw a regular file here: a link in its place now is
+          // reported, anything else unreadable is passed over.
+          struct stat st;
+          if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            r.skipped = utf8_lossy(job.path) + ": " + io_error(ELOOP).text();
+          return;
+        }
+        std::optional<Bytes> bytes(std::move(read).value());
+        bool exact = false;  // decoding gives back these very bytes
         if (reads_as_itself(*bytes)) {
+          exact = true;
           // Most files hold no match: find that out before decoding.
           if (has_nul_at_start(*bytes)) return;
           std::string_view raw(reinterpret_cast<const char *>(bytes->data()), bytes->size());
@@ -343,10 +406,8 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           if (st.ok() && !any) return;
         }
         DecodedText d = decode_bytes(*bytes);
-        bytes.reset();
         if (d.is_binary) return;
-        Replaced &r = results[i];
-        std::string path = utf8_lossy(jobs[i].path);
+        std::string path = utf8_lossy(job.path);
         std::string out;
         out.reserve(d.text.size());
         uint32_t count = 0;
@@ -361,6 +422,19 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           r.skipped = path + ": not valid " + d.encoding;
           return;
         }
+        // Re-encoding writes every line with the dominant line ending and in
+        // the encoding's canonical form: when that would change bytes outside
+        // the matches, the file is left alone rather than silently altered.
+        if (!exact) {
+          Result<Bytes> again = encode_text(d.text, d.encoding, d.has_bom, d.eol);
+          if (!again.ok() || again.value() != *bytes) {
+            r.skipped = path +
+                        ": cannot be rewritten exactly (mixed line endings or a non-canonical "
+                        "form)";
+            return;
+          }
+        }
+        bytes.reset();
         Result<Bytes> enc = encode_text(out, d.encoding, d.has_bom, d.eol);
         if (!enc.ok()) {
           r.skipped = path + ": " + enc.error().text();
@@ -368,9 +442,11 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
         }
         // Never the plain-write fallback: a failure part-way would leave a
         // user's file cut short. A folder that refuses new files is reported.
-        Status w = atomic_write(jobs[i].path, enc.value(), false);
-        if (!w.ok()) {
-          r.skipped = path + ": " + w.error().text();
+        // Written inside the folder it was read from; a link put in the
+        // file's place meanwhile is replaced, never followed.
+        Status written = atomic_write_at(dir, name, path, enc.value(), false);
+        if (!written.ok()) {
+          r.skipped = path + ": " + written.error().text();
           return;
         }
         r.changed = true;
