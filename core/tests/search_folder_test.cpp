@@ -344,7 +344,7 @@ TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
   oc::SearchOptions o = opts("v[0-9]+", oc::SearchMode::Regex);
   int rounds = 0;
   bool leaked = false;
-  for (; rounds < 400 && !leaked; ++rounds) {
+  for (; rounds < 2000 && !leaked; ++rounds) {
     auto rep = oc::replace_in_folder(root_.string(), o,
                                      "v" + oc::to_dec(static_cast<int64_t>(rounds + 1)), {});
     ASSERT_TRUE(rep.ok());
@@ -355,7 +355,7 @@ TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
   stop = true;
   flipper.join();
   EXPECT_FALSE(leaked) << "read an outside file after " << rounds << " rounds";
-  EXPECT_GT(flips.load(), 100u);
+  EXPECT_GT(flips.load(), 1000u);
   std::vector<std::string> left;
   for (const auto &e : fs::recursive_directory_iterator(outside))
     if (e.is_regular_file()) {

@@ -93,6 +93,13 @@ TEST(SplitList, CommasSemicolonsAndUnicodeBlanks) {
             (Strings{"a b", "c"}));
 }
 
+// "*a" `n` times and a last "*".
+std::string stars(int n) {
+  std::string g;
+  for (int k = 0; k < n; ++k) g += "*a";
+  return g + "*";
+}
+
 struct RuleCase {
   std::vector<std::string> lines;
   std::string path;
@@ -153,29 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{{"[\xC3\xA0-\xC3\xBF]?"}, "\xC3\xA9\xE2\x82\xAC", false, V::Ignore},
         // An invalid byte of a name is a character that no glob character stands for.
         RuleCase{{"caf*"}, "caf\xE9", false, V::None}, RuleCase{{"/?"}, "\xE9", false, V::None},
-        // Twenty stars: every way through is tried at once, so the answer
-        // comes at once and is right however many ways there are.
-        RuleCase{{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b0"},
-                 std::string(60, 'a') + "b0", false, V::Ignore},
-        RuleCase{{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b0"},
-                 std::string(60, 'a') + "b1", false, V::None}));
+        // Many stars: every way through is tried at once, so the answer
+        // comes at once and is right however many ways there are (a
+        // backtracking matcher gives up on the first and calls it no match).
+        RuleCase{{stars(30) + "b0"}, std::string(40, 'a') + "b0", false, V::Ignore},
+        RuleCase{{stars(30) + "b0"}, std::string(29, 'a') + "b0", false, V::None},
+        RuleCase{{stars(20) + "b0"}, std::string(60, 'a') + "b1", false, V::None}));
 
-// A hostile ignore file (ten twenty-star lines) over a few hundred files.
+// A hostile ignore file: ten lines of thirty stars each, over names that
+// match some line and names that match none.
 TEST_F(TempTree, HostileIgnoreLinesGiveTheRightAnswer) {
-  std::string line = "*";
-  for (int k = 0; k < 20; ++k) line += "a*";
   std::string lines;
-  for (int k = 0; k < 10; ++k) lines += line + "b" + oc::to_dec(static_cast<int64_t>(k)) + "\n";
+  for (int k = 0; k < 10; ++k) lines += stars(30) + "b" + oc::to_dec(static_cast<int64_t>(k)) + "\n";
   file(".gitignore", lines);
   Strings want;
-  for (int k = 0; k < 200; ++k) {
-    std::string name = std::string(40, 'a') + (k % 2 ? "b3" : "c3") + "x" +
-                       oc::to_dec(static_cast<int64_t>(k));
-    file(name);
-    // "...b3x1" ends in neither "b0".."b9" nor matches: all stay.
-    want.push_back(name);
+  for (int k = 0; k < 20; ++k) {
+    const std::string n = oc::to_dec(static_cast<int64_t>(k));
+    // Ignored by line k % 10.
+    file(std::string(40 + k / 10, 'a') + "b" + oc::to_dec(static_cast<int64_t>(k % 10)));
+    want.push_back(std::string(40, 'a') + "c" + n);
+    file(want.back());
   }
-  file(std::string(40, 'a') + "b7");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(walk(filter()), want);
 }
