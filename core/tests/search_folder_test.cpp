@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "encoding/encoding.h"
 #include "olmaris_code.h"
 #include "search/search.h"
 #include "frame/util.h"
@@ -368,6 +369,99 @@ TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
   // Inside, every file was rewritten at least once and no temporary file stays.
   for (const auto &e : fs::recursive_directory_iterator(root_))
     EXPECT_EQ(e.path().filename().string().rfind(".nerova-", 0), std::string::npos) << e.path();
+}
+
+// The head of a file calls it binary only where decoding the whole file
+// would: over hand-made edges and hundreds of generated files of every
+// mixture of NUL bytes, high bytes, marks and UTF-16 shapes.
+TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
+  using oc::detail::binary_from_head;
+  using oc::detail::kBinaryHead;
+  auto check = [](const std::string &s, const char *what) {
+    oc::Bytes b(s.begin(), s.end());
+    if (binary_from_head(b.data(), std::min(b.size(), kBinaryHead))) {
+      EXPECT_TRUE(oc::decode_bytes(b).is_binary) << what;
+    }
+  };
+  auto utf16 = [](const std::string &ascii, bool le) {
+    std::string out;
+    for (char c : ascii) out += le ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::string text(20000, 'x');
+  struct Edge {
+    const char *what;
+    std::string bytes;
+    bool early;  // the head alone decides
+  };
+  std::vector<Edge> edges = {
+      {"NUL at 8191", text.substr(0, 8191) + '\0' + text, true},
+      {"NUL at 8192", text.substr(0, 8192) + '\0' + text, false},
+      {"marked, NUL at 8191 after the mark", "\xEF\xBB\xBF" + text.substr(0, 8191) + '\0' + text, true},
+      {"marked, NUL at 8192 after the mark", "\xEF\xBB\xBF" + text.substr(0, 8192) + '\0' + text, false},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16(text, true), false},
+      {"UTF-16BE with its mark", "\xFE\xFF" + utf16(text, false), false},
+      {"UTF-16LE without a mark", utf16(text, true) + "\xE9", false},
+      {"UTF-16BE without a mark", utf16(text, false) + "\xE9", false},
+      {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12) + text, true},
+  };
+  for (const Edge &e : edges) {
+    oc::Bytes b(e.bytes.begin(), e.bytes.end());
+    EXPECT_EQ(binary_from_head(b.data(), kBinaryHead), e.early) << e.what;
+    check(e.bytes, e.what);
+  }
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  int early = 0;
+  for (int round = 0; round < 500; ++round) {
+    // Per-mille chances of a NUL at even and at odd offsets and of a high byte.
+    const uint64_t even0 = next() % 1001, odd0 = next() % 1001, high = next() % 1001;
+    std::string s;
+    switch (next() % 6) {
+      case 0: s = "\xEF\xBB\xBF"; break;
+      case 1: s = "\xFF\xFE"; break;
+      default: break;
+    }
+    const size_t n = kBinaryHead + next() % 4000;
+    while (s.size() < n) {
+      const bool odd = s.size() % 2;
+      const uint64_t v = next();
+      if (v % 1000 < (odd ? odd0 : even0))
+        s += '\0';
+      else if ((v >> 10) % 1000 < high)
+        s += static_cast<char>(0x80 + (v >> 20) % 128);
+      else
+        s += static_cast<char>('a' + (v >> 20) % 26);
+    }
+    oc::Bytes b(s.begin(), s.end());
+    if (binary_from_head(b.data(), kBinaryHead)) {
+      ++early;
+      ASSERT_TRUE(oc::decode_bytes(b).is_binary) << "round " << round;
+    }
+  }
+  EXPECT_GT(early, 150);
+}
+
+// Files whose head shows them binary are passed over like any binary file.
+TEST_F(Folder, LongBinaryFilesArePassedOverAndLongTextIsSearched) {
+  std::string program = std::string("\x7F" "ELF\0\0needle", 11) + std::string(20000, 'x');
+  std::string text = std::string(20000, 'x') + "\nneedle\n";
+  std::string late_nul = std::string(9000, 'x') + "\nneedle\n" + std::string(1, '\0');
+  file("a.bin", program);
+  file("b.txt", text);
+  file("c.txt", late_nul);
+  auto rep = search(opts("needle"));
+  EXPECT_EQ(rep.files_searched, 2u);
+  ASSERT_EQ(rep.files.size(), 2u);
+  EXPECT_EQ(rep.files[0].relative_path, "b.txt");
+  EXPECT_EQ(rep.files[1].relative_path, "c.txt");
+  EXPECT_EQ(replace(opts("needle"), "pin").files_changed, 2u);
+  EXPECT_EQ(read("a.bin"), program);
 }
 
 TEST(ValidUtf8, AgreesWithTheLibraryCheck) {

@@ -82,6 +82,26 @@ bool valid_utf8(const uint8_t *p, size_t n) {
   return true;
 }
 
+bool binary_from_head(const uint8_t *p, size_t n) {
+  if (n < kBinaryHead) return false;
+  // A UTF-16 mark: never binary. A UTF-8 mark: binary by a NUL among the
+  // 8,192 bytes after it.
+  if ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)) return false;
+  if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return std::memchr(p + 3, 0, 8192) != nullptr;
+  if (!std::memchr(p, 0, 8192)) return false;
+  // A NUL without a mark: the file is UTF-8 (binary) or fails the UTF-8
+  // check; then only the UTF-16 test on the first 4,096 bytes can make it
+  // text, as the charset detector never answers UTF-16 without a mark.
+  size_t pairs = 4096 / 2, even = 0, odd = 0;
+  for (size_t k = 0; k < pairs; ++k) {
+    even += p[2 * k] == 0;
+    odd += p[2 * k + 1] == 0;
+  }
+  bool le = 10 * even < pairs && 10 * odd > 4 * pairs;
+  bool be = 10 * even > 4 * pairs && 10 * odd < pairs;
+  return !le && !be;
+}
+
 }  // namespace detail
 
 namespace {
@@ -156,14 +176,55 @@ class Worker {
   CodeError folder_error_ = CodeError::io("");
 };
 
+enum class Read { Text, Binary, Failed };
+
+// Fills the buffer from the file's current position as far as it goes.
+size_t fill(int fd, uint8_t *p, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+// Reads `name` in the open folder `dir` without following a link, up to its
+// size when opened. A file that the head already shows to be binary is not
+// read further (most files of a mixed tree are).
+Read read_candidate(int dir, const std::string &name, const std::string &shown, Bytes &out) {
+  auto fd = fileio::open_regular(dir, name, shown, fileio::OpenFlags{.follow_links = false});
+  if (!fd.ok()) return Read::Failed;
+  struct stat st;
+  if (::fstat(fd.value().get(), &st) != 0) return Read::Failed;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size > kMaxFileSize) return Read::Failed;
+  if (size <= detail::kBinaryHead) {
+    // Small files, and files that report no size: read whole.
+    auto all = fileio::read_all(fd.value(), shown, kMaxFileSize);
+    if (!all.ok()) return Read::Failed;
+    out = std::move(all).value();
+    return Read::Text;
+  }
+  try {
+    out.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc &) {
+    return Read::Failed;
+  }
+  size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
+  if (got == detail::kBinaryHead && detail::binary_from_head(out.data(), got)) return Read::Binary;
+  if (got == detail::kBinaryHead)
+    got += fill(fd.value().get(), out.data() + got, out.size() - got);
+  out.resize(got);
+  return Read::Text;
+}
+
 // A file's bytes, or why it could not be read.
-Result<Bytes> read_job(Worker &w, const Job &job) {
+Read read_job(Worker &w, const Job &job, Bytes &out) {
   int dir = w.folder(job);
-  if (dir < 0) return w.folder_error();
-  auto fd = fileio::open_regular(dir, std::string(name_of(job.rel)), job.path,
-                                 fileio::OpenFlags{.follow_links = false});
-  if (!fd.ok()) return fd.take_error();
-  return fileio::read_all(fd.value(), job.path, kMaxFileSize);
+  if (dir < 0) return Read::Failed;
+  return read_candidate(dir, std::string(name_of(job.rel)), job.path, out);
 }
 
 // Runs `work(i, worker)` for every job index on all cores. Indices are taken
@@ -294,10 +355,9 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
       jobs, re.value(),
       [&](size_t i, Worker &w) {
         Matcher &m = w.matcher;
-        // Unreadable, too large, a link or no regular file: passed over.
-        Result<Bytes> read = read_job(w, jobs.files[i]);
-        if (!read.ok()) return;
-        std::optional<Bytes> bytes(std::move(read).value());
+        // Unreadable, too large, a link, no regular file or binary: passed over.
+        std::optional<Bytes> bytes(std::in_place);
+        if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
         Searched &r = results[i];
         if (reads_as_itself(*bytes)) {
           if (has_nul_at_start(*bytes)) return;
@@ -377,13 +437,10 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           return;
         }
         const std::string name(name_of(job.rel));
-        Result<Bytes> read = [&]() -> Result<Bytes> {
-          auto fd = fileio::open_regular(dir, name, job.path,
-                                         fileio::OpenFlags{.follow_links = false});
-          if (!fd.ok()) return fd.take_error();
-          return fileio::read_all(fd.value(), job.path, kMaxFileSize);
-        }();
-        if (!read.ok()) {
+        std::optional<Bytes> bytes(std::in_place);
+        const Read read = read_candidate(dir, name, job.path, *bytes);
+        if (read == Read::Binary) return;
+        if (read == Read::Failed) {
           // The walk saw a regular file here: a link in its place now is
           // reported, anything else unreadable is passed over.
           struct stat st;
@@ -391,7 +448,6 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             r.skipped = utf8_lossy(job.path) + ": " + io_error(ELOOP).text();
           return;
         }
-        std::optional<Bytes> bytes(std::move(read).value());
         bool exact = false;  // decoding gives back these very bytes
         if (reads_as_itself(*bytes)) {
           exact = true;
