@@ -270,29 +270,29 @@ class Walker {
   // Lists the open folder `fd` (named `dir`); returns false when the visitor
   // ended the walk.
   bool descend(int fd, const std::string &dir, const std::string &rel_prefix) {
-    // The listing reads through a second descriptor: closedir() closes it,
-    // and `fd` stays open for the entries' own opening and the visits.
-    int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (listing < 0) return true;
-    DIR *d = ::fdopendir(listing);
-    if (!d) {
-      ::close(listing);
-      return true;
-    }
-    ::rewinddir(d);
+    // The entries are read straight from `fd`, which stays open for their
+    // own opening and the visits. The root may have been read before.
+    if (rel_prefix.empty() && ::lseek(fd, 0, SEEK_SET) < 0) return true;
     struct Item {
       std::string name;
       unsigned char type;
     };
     std::vector<Item> items;
     bool has_ignore = false, has_gitignore = false, has_git = false;
-    while (dirent *e = ::readdir(d)) {
-      std::string_view n(e->d_name);
-      if (n == "." || n == "..") continue;
-      if (n == ".ignore") has_ignore = true;
-      if (n == ".gitignore") has_gitignore = true;
-      if (n == ".git") has_git = true;
-      items.push_back({std::string(n), e->d_type});
+    if (listing_.empty()) listing_.resize(65536);
+    for (;;) {
+      ssize_t got = ::getdents64(fd, listing_.data(), listing_.size());
+      if (got <= 0) break;  // the end, or an unreadable folder: what was read counts
+      for (size_t off = 0; off < static_cast<size_t>(got);) {
+        const auto *e = reinterpret_cast<const struct dirent64 *>(listing_.data() + off);
+        off += e->d_reclen;
+        std::string_view n(e->d_name);
+        if (n == "." || n == "..") continue;
+        if (n == ".ignore") has_ignore = true;
+        if (n == ".gitignore") has_gitignore = true;
+        if (n == ".git") has_git = true;
+        items.push_back({std::string(n), e->d_type});
+      }
     }
     for (Item &it : items) {
       if (it.type != DT_UNKNOWN) continue;
@@ -303,7 +303,6 @@ class Walker {
                 : S_ISLNK(st.st_mode) ? DT_LNK
                                       : DT_UNKNOWN;
     }
-    ::closedir(d);
     frames_.push_back(
         Frame{read_level(fd, dir, s_.ignore_files, has_ignore, has_gitignore, has_git),
               rel_prefix.empty() ? 0 : rel_prefix.size() + 1});
@@ -349,6 +348,7 @@ class Walker {
   std::string canonical_;
   std::vector<Parent> parents_;
   std::vector<Frame> frames_;
+  std::vector<char> listing_;  // getdents64's buffer, shared by every folder
   const std::function<bool(const WalkEntry &)> *visit_ = nullptr;
 };
 
