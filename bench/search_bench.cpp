@@ -268,10 +268,20 @@ void BM_SearchFolderUsrBin(benchmark::State &state) {
   if (!std::filesystem::is_directory("/usr/bin")) return state.SkipWithError("no /usr/bin");
   run_folder_at(state, "/usr/bin", options("deprecated", oc::SearchMode::Normal, false));
 }
+void BM_SearchFolderUsrShare(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr/share")) return state.SkipWithError("no /usr/share");
+  run_folder_at(state, "/usr/share", options("deprecated", oc::SearchMode::Normal, false));
+}
+void BM_SearchFolderUsr(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr")) return state.SkipWithError("no /usr");
+  run_folder_at(state, "/usr", options("quokka", oc::SearchMode::Normal, false));
+}
 BENCHMARK(BM_SearchFolderMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrInclude)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrIncludeRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrBin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrShare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsr)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_SearchFolderLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderRegex)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -72,4 +72,10 @@ if [ -d /usr/include ]; then
   row "search folder /usr/include regex" "BM_SearchFolderUsrIncludeRegex" -c '[A-Za-z_]+_lock\(' \
     /usr/include
 fi
-[ -d /usr/bin ] && row "search folder /usr/bin" "BM_SearchFolderUsrBin" -c -F deprecated /usr/bin
+if [ -d /usr/bin ]; then
+  row "search folder /usr/bin" "BM_SearchFolderUsrBin" -c -F deprecated /usr/bin
+fi
+if [ -d /usr/share ]; then
+  row "search folder /usr/share" "BM_SearchFolderUsrShare" -c -F deprecated /usr/share
+fi
+row "search folder /usr" "BM_SearchFolderUsr" -c -F quokka /usr

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -462,6 +463,72 @@ TEST_F(Folder, LongBinaryFilesArePassedOverAndLongTextIsSearched) {
   EXPECT_EQ(rep.files[1].relative_path, "c.txt");
   EXPECT_EQ(replace(opts("needle"), "pin").files_changed, 2u);
   EXPECT_EQ(read("a.bin"), program);
+}
+
+// Files that are not plain UTF-8 are only decoded when their bytes may hold
+// the literal: the answer is the same as decoding every file, in every
+// encoding, mark and shape, hand-made and generated.
+TEST_F(Folder, UndecodedFilesGiveTheAnswerOfDecodedOnes) {
+  const std::string lit = "needle";
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"cp1251.txt", "\xCF\xF0\xE8\xE2\xE5\xF2 needle \xEC\xE8\xF0\r\n\xE4\xE0 needle\r\n"},
+      {"cp1252.txt", "caf\xE9 needle cr\xE8me\n"},
+      {"cp1252-none.txt", "caf\xE9 need\xE9le\n"},
+      {"sjis.txt", "\x93\xFA\x96\x7B needle \x93\xFA\x96\x7B\n"},
+      {"iso2022.txt", "\x1B$BF|K\\\x1B(Bnee\x1B(Bdle\n"},
+      {"cp1258.txt", "Vi\xEA\xF2t needle nam\xD2 e\xEC\n"},
+      {"utf16le.txt", std::string("n\0e\0e\0d\0l\0e\0 \0\xE9\0", 16)},
+      {"utf16be-marked.txt", std::string("\xFE\xFF\0n\0e\0e\0d\0l\0e", 14)},
+      {"latin-end.txt", "\xE9needle"},
+      {"late-nul.txt", std::string(9000, 'a') + "\xE9 needle" + std::string(1, '\0')},
+      {"iso2022-high.txt", "\xE9\x1B$B$3$s$K$A$O\x1B(B nee\x1B(Bdle\n"},
+  };
+  // UTF-16 with its mark: the first NUL byte comes after 8 KiB of CJK text.
+  std::string cjk = "\xFF\xFE";
+  for (int k = 0; k < 5000; ++k) cjk += "\x2D\x4E";
+  for (char c : std::string(" needle")) cjk += std::string{c, '\0'};
+  files.emplace_back("utf16le-cjk.txt", cjk);
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const std::string pieces[] = {"needle", "need",    "le",       " ",
+                                "\n",      "\r\n",    "\xE9",     "\xC3\xA9",
+                                "\x1B",    "\xFF\xFE", {"\0", 1}, "\x93\xFA",
+                                {"n\0e\0", 4}};
+  for (int k = 0; k < 300; ++k) {
+    std::string text;
+    const size_t n = next() % 60;
+    for (size_t j = 0; j < n; ++j) {
+      const std::string &p = pieces[next() % std::size(pieces)];
+      // NUL bytes make most files binary: keep them rare.
+      if (p.find('\0') == std::string::npos || next() % 6 == 0) text += p;
+    }
+    files.emplace_back("gen" + oc::to_dec(static_cast<int64_t>(k)) + ".txt", text);
+  }
+  uint32_t want_searched = 0, want_total = 0;
+  std::map<std::string, size_t> want;
+  for (const auto &[name, bytes] : files) {
+    file(name, bytes);
+    oc::DecodedText d = oc::decode_bytes(oc::Bytes(bytes.begin(), bytes.end()));
+    if (d.is_binary) continue;
+    ++want_searched;
+    size_t count = 0;
+    for (size_t at = d.text.find(lit); at != std::string::npos; at = d.text.find(lit, at + lit.size()))
+      ++count;
+    if (count) want[name] = count;
+    want_total += static_cast<uint32_t>(count);
+  }
+  auto rep = search(opts(lit));
+  EXPECT_EQ(rep.files_searched, want_searched);
+  EXPECT_EQ(rep.total_matches, want_total);
+  std::map<std::string, size_t> got;
+  for (const auto &f : rep.files) got[f.relative_path] = f.matches.size();
+  EXPECT_EQ(got, want);
+  EXPECT_GT(want.size(), 30u);
 }
 
 TEST(ValidUtf8, AgreesWithTheLibraryCheck) {

@@ -282,6 +282,23 @@ bool has_nul_at_start(const Bytes &b) {
   return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
+// Whether a file that is not plain UTF-8 surely holds no match of the
+// case-sensitive literal `lit`, without detecting its encoding and decoding
+// it (the detector is by far the dearest step). Printable ASCII decodes only
+// from the same ASCII bytes, side by side, in every encoding the detector
+// can answer, except UTF-16 (ruled out: no mark and no NUL among the first
+// 8,192 bytes, which also makes the file text) and ISO-2022-JP (ruled out:
+// no escape byte).
+bool surely_without(const Bytes &b, const std::optional<std::string> &lit) {
+  if (!lit || lit->empty()) return false;
+  for (char c : *lit)
+    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return false;
+  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+    return false;
+  if (has_nul_at_start(b) || std::memchr(b.data(), 0x1B, b.size())) return false;
+  return !memmem(b.data(), b.size(), lit->data(), lit->size());
+}
+
 struct Searched {
   bool searched = false;
   std::optional<CodeError> error;
@@ -365,6 +382,9 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
           search_text(
               m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), r);
           r.fm.encoding = "UTF-8";
+        } else if (surely_without(*bytes, re.value().literal())) {
+          r.searched = true;  // a text file without a match
+          return;
         } else {
           DecodedText d = decode_bytes(*bytes);
           bytes.reset();
@@ -460,6 +480,8 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             return !any;
           });
           if (st.ok() && !any) return;
+        } else if (surely_without(*bytes, re.value().literal())) {
+          return;
         }
         DecodedText d = decode_bytes(*bytes);
         if (d.is_binary) return;
