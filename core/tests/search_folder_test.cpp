@@ -405,10 +405,14 @@ TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
       {"UTF-16LE without a mark", utf16(text, true) + "\xE9", false},
       {"UTF-16BE without a mark", utf16(text, false) + "\xE9", false},
       {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12) + text, true},
+      {"a small program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12), true},
+      {"one NUL", std::string(1, '\0'), true},
+      {"small UTF-16LE", utf16("hi there", true) + "\xE9", false},
+      {"small marked UTF-8 with a NUL", std::string("\xEF\xBB\xBF" "a\0", 5), true},
   };
   for (const Edge &e : edges) {
     oc::Bytes b(e.bytes.begin(), e.bytes.end());
-    EXPECT_EQ(binary_from_head(b.data(), kBinaryHead), e.early) << e.what;
+    EXPECT_EQ(binary_from_head(b.data(), std::min(b.size(), kBinaryHead)), e.early) << e.what;
     check(e.bytes, e.what);
   }
   uint64_t seed = 0x9E3779B97F4A7C15ull;
@@ -428,7 +432,8 @@ TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
       case 1: s = "\xFF\xFE"; break;
       default: break;
     }
-    const size_t n = kBinaryHead + next() % 4000;
+    // Whole small files, and heads of longer ones.
+    const size_t n = round % 3 ? next() % (kBinaryHead + 4000) : next() % 16;
     while (s.size() < n) {
       const bool odd = s.size() % 2;
       const uint64_t v = next();
@@ -440,7 +445,7 @@ TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
         s += static_cast<char>('a' + (v >> 20) % 26);
     }
     oc::Bytes b(s.begin(), s.end());
-    if (binary_from_head(b.data(), kBinaryHead)) {
+    if (binary_from_head(b.data(), std::min(b.size(), kBinaryHead))) {
       ++early;
       ASSERT_TRUE(oc::decode_bytes(b).is_binary) << "round " << round;
     }

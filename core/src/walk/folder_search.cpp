@@ -83,16 +83,17 @@ bool valid_utf8(const uint8_t *p, size_t n) {
 }
 
 bool binary_from_head(const uint8_t *p, size_t n) {
-  if (n < kBinaryHead) return false;
   // A UTF-16 mark: never binary. A UTF-8 mark: binary by a NUL among the
   // 8,192 bytes after it.
-  if ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)) return false;
-  if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return std::memchr(p + 3, 0, 8192) != nullptr;
-  if (!std::memchr(p, 0, 8192)) return false;
+  if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) return false;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+    return std::memchr(p + 3, 0, std::min<size_t>(n - 3, 8192)) != nullptr;
+  if (!std::memchr(p, 0, std::min<size_t>(n, 8192))) return false;
   // A NUL without a mark: the file is UTF-8 (binary) or fails the UTF-8
   // check; then only the UTF-16 test on the first 4,096 bytes can make it
   // text, as the charset detector never answers UTF-16 without a mark.
-  size_t pairs = 4096 / 2, even = 0, odd = 0;
+  if (n <= 3) return true;
+  size_t pairs = std::min<size_t>(n, 4096) / 2, even = 0, odd = 0;
   for (size_t k = 0; k < pairs; ++k) {
     even += p[2 * k] == 0;
     odd += p[2 * k + 1] == 0;
@@ -205,7 +206,7 @@ Read read_candidate(int dir, const std::string &name, const std::string &shown, 
     auto all = fileio::read_all(fd.value(), shown, kMaxFileSize);
     if (!all.ok()) return Read::Failed;
     out = std::move(all).value();
-    return Read::Text;
+    return detail::binary_from_head(out.data(), out.size()) ? Read::Binary : Read::Text;
   }
   try {
     out.resize(static_cast<size_t>(size));
