@@ -209,15 +209,17 @@ Read read_candidate(int dir, const std::string &name, const std::string &shown, 
     return detail::binary_from_head(out.data(), out.size()) ? Read::Binary : Read::Text;
   }
   try {
-    out.resize(static_cast<size_t>(size));
+    out.resize(detail::kBinaryHead);
+    size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
+    if (got == detail::kBinaryHead) {
+      if (detail::binary_from_head(out.data(), got)) return Read::Binary;
+      out.resize(static_cast<size_t>(size));
+      got += fill(fd.value().get(), out.data() + got, out.size() - got);
+    }
+    out.resize(got);
   } catch (const std::bad_alloc &) {
     return Read::Failed;
   }
-  size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
-  if (got == detail::kBinaryHead && detail::binary_from_head(out.data(), got)) return Read::Binary;
-  if (got == detail::kBinaryHead)
-    got += fill(fd.value().get(), out.data() + got, out.size() - got);
-  out.resize(got);
   return Read::Text;
 }
 
