@@ -83,6 +83,7 @@ bool valid_utf8(const uint8_t *p, size_t n) {
 }
 
 bool binary_from_head(const uint8_t *p, size_t n) {
+  if (n == 0) return false;
   // A UTF-16 mark: never binary. A UTF-8 mark: binary by a NUL among the
   // 8,192 bytes after it.
   if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) return false;
@@ -282,7 +283,7 @@ bool reads_as_itself(const Bytes &b) {
 }
 
 bool has_nul_at_start(const Bytes &b) {
-  return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
+  return !b.empty() && std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
 // Whether a file that is not plain UTF-8 surely holds no match of the
@@ -293,7 +294,7 @@ bool has_nul_at_start(const Bytes &b) {
 // 8,192 bytes, which also makes the file text) and ISO-2022-JP (ruled out:
 // no escape byte).
 bool surely_without(const Bytes &b, const std::optional<std::string> &lit) {
-  if (!lit || lit->empty()) return false;
+  if (!lit || lit->empty() || b.empty()) return false;
   for (char c : *lit)
     if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return false;
   if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
