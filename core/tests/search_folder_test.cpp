@@ -453,7 +453,8 @@ TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
   EXPECT_GT(early, 150);
 }
 
-// Files whose head shows them binary are passed over like any binary file.
+// Files whose head shows them binary are passed over like any binary file;
+// empty and short text files are searched.
 TEST_F(Folder, LongBinaryFilesArePassedOverAndLongTextIsSearched) {
   std::string program = std::string("\x7F" "ELF\0\0needle", 11) + std::string(20000, 'x');
   std::string text = std::string(20000, 'x') + "\nneedle\n";
@@ -461,8 +462,10 @@ TEST_F(Folder, LongBinaryFilesArePassedOverAndLongTextIsSearched) {
   file("a.bin", program);
   file("b.txt", text);
   file("c.txt", late_nul);
+  file("d.txt", "");
+  file("e.txt", "caf\xE9");
   auto rep = search(opts("needle"));
-  EXPECT_EQ(rep.files_searched, 2u);
+  EXPECT_EQ(rep.files_searched, 4u);
   ASSERT_EQ(rep.files.size(), 2u);
   EXPECT_EQ(rep.files[0].relative_path, "b.txt");
   EXPECT_EQ(rep.files[1].relative_path, "c.txt");
