@@ -346,7 +346,8 @@ TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
   oc::SearchOptions o = opts("v[0-9]+", oc::SearchMode::Regex);
   int rounds = 0;
   bool leaked = false;
-  for (; rounds < 2000 && !leaked; ++rounds) {
+  // A few thousand rounds of each side, however the threads are scheduled.
+  for (; !leaked && (rounds < 2000 || flips.load() < 2000) && rounds < 50000; ++rounds) {
     auto rep = oc::replace_in_folder(root_.string(), o,
                                      "v" + oc::to_dec(static_cast<int64_t>(rounds + 1)), {});
     ASSERT_TRUE(rep.ok());
@@ -357,7 +358,7 @@ TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
   stop = true;
   flipper.join();
   EXPECT_FALSE(leaked) << "read an outside file after " << rounds << " rounds";
-  EXPECT_GT(flips.load(), 1000u);
+  EXPECT_GE(flips.load(), 2000u);
   std::vector<std::string> left;
   for (const auto &e : fs::recursive_directory_iterator(outside))
     if (e.is_regular_file()) {
@@ -490,7 +491,21 @@ TEST_F(Folder, UndecodedFilesGiveTheAnswerOfDecodedOnes) {
       {"latin-end.txt", "\xE9needle"},
       {"late-nul.txt", std::string(9000, 'a') + "\xE9 needle" + std::string(1, '\0')},
       {"iso2022-high.txt", "\xE9\x1B$B$3$s$K$A$O\x1B(B nee\x1B(Bdle\n"},
+      {"marked-late-nul.txt", "\xEF\xBB\xBF" + std::string(8190, 'a') + '\0' + "\xE9"},
+      {"marked-later-nul.txt", "\xEF\xBB\xBF" + std::string(8192, 'a') + '\0' + "\xE9 needle"},
+      {"utf8-nul.txt", std::string("a\0b\r\n", 5)},
   };
+  // UTF-16 without a mark, of both byte orders, with and without the
+  // literal, and one whose code units hold it only off their alignment.
+  for (bool le : {true, false})
+    for (const std::string &t : {std::string("x needle \xE9"), std::string("x needl \xE9"),
+                                 std::string("xneedlex"), std::string("needle \xE9"),
+                                 std::string("\xE9 needle")}) {
+      std::string u;
+      for (char c : t) u += le ? std::string{c, '\0'} : std::string{'\0', c};
+      if (t == "xneedlex") u = "\xE9" + u;  // odd: the literal straddles code units
+      files.emplace_back(std::string(le ? "le-" : "be-") + oc::to_dec(static_cast<int64_t>(files.size())) + ".txt", u);
+    }
   // UTF-16 with its mark: the first NUL byte comes after 8 KiB of CJK text.
   std::string cjk = "\xFF\xFE";
   for (int k = 0; k < 5000; ++k) cjk += "\x2D\x4E";

@@ -146,8 +146,10 @@ Result<Jobs> collect(const Walk &walk) {
   return jobs;
 }
 
-// What one worker keeps between files: its matcher, and the folder of the
-// last file it took (files of one folder come one after the other).
+// What one worker keeps between files: its matcher, and the open folders
+// from the root down to the folder of the last file it took (files of one
+// folder come one after the other, and the next folder is most often a
+// sibling or a child: one more openat, not one per component).
 class Worker {
  public:
   Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs) {}
@@ -157,24 +159,37 @@ class Worker {
   // The open folder of `job`, or -1 when it cannot be reached without
   // following a link.
   int folder(const Job &job) {
-    if (job.folder != folder_index_ || !folder_) {
-      folder_ = fileio::Fd();
-      folder_index_ = job.folder;
-      auto fd = open_folder_below(jobs_.root.get(), jobs_.folders[job.folder]);
-      if (!fd.ok()) {
-        folder_error_ = fd.error();
+    const std::string &want = jobs_.folders[job.folder];
+    auto holds = [&](const std::string &rel) {
+      return want.size() >= rel.size() && want.compare(0, rel.size(), rel) == 0 &&
+             (want.size() == rel.size() || want[rel.size()] == '/');
+    };
+    while (!chain_.empty() && !holds(chain_.back().rel)) chain_.pop_back();
+    size_t pos = chain_.empty() ? 0 : chain_.back().rel.size() + 1;
+    while (pos < want.size()) {
+      size_t cut = want.find('/', pos);
+      if (cut == std::string::npos) cut = want.size();
+      const int at = chain_.empty() ? jobs_.root.get() : chain_.back().fd.get();
+      const std::string part = want.substr(pos, cut - pos);
+      int fd = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+      if (fd < 0) {
+        folder_error_ = io_error(errno);
         return -1;
       }
-      folder_ = std::move(fd).value();
+      chain_.push_back({want.substr(0, cut), fileio::Fd(fd)});
+      pos = cut + 1;
     }
-    return folder_.get();
+    return chain_.empty() ? jobs_.root.get() : chain_.back().fd.get();
   }
   const CodeError &folder_error() const { return folder_error_; }
 
  private:
+  struct Open {
+    std::string rel;
+    fileio::Fd fd;
+  };
   const Jobs &jobs_;
-  fileio::Fd folder_;
-  uint32_t folder_index_ = UINT32_MAX;
+  std::vector<Open> chain_;
   CodeError folder_error_ = CodeError::io("");
 };
 
@@ -286,21 +301,58 @@ bool has_nul_at_start(const Bytes &b) {
   return !b.empty() && std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
-// Whether a file that is not plain UTF-8 surely holds no match of the
-// case-sensitive literal `lit`, without detecting its encoding and decoding
-// it (the detector is by far the dearest step). Printable ASCII decodes only
-// from the same ASCII bytes, side by side, in every encoding the detector
-// can answer, except UTF-16 (ruled out: no mark and no NUL among the first
-// 8,192 bytes, which also makes the file text) and ISO-2022-JP (ruled out:
-// no escape byte).
-bool surely_without(const Bytes &b, const std::optional<std::string> &lit) {
-  if (!lit || lit->empty() || b.empty()) return false;
+// The literal as UTF-16 code units of one byte order.
+std::string utf16_of(const std::string &lit, bool little) {
+  std::string out;
+  for (char c : lit) {
+    out += little ? c : '\0';
+    out += little ? '\0' : c;
+  }
+  return out;
+}
+
+bool holds(const Bytes &b, const std::string &needle) {
+  return memmem(b.data(), b.size(), needle.data(), needle.size()) != nullptr;
+}
+
+// What a file that is not plain UTF-8 surely is, without detecting its
+// encoding and decoding it (the charset detector and the decoders are by far
+// the dearest steps): true for a text file without a match of the
+// case-sensitive literal `lit`, false for a binary file, nothing when only
+// decoding can tell. Printable ASCII decodes only from the same ASCII bytes,
+// side by side, in every encoding the detector can answer except ISO-2022-JP
+// (ruled out by the absence of an escape byte); in UTF-16 only from the same
+// code units.
+std::optional<bool> text_without(const Bytes &b, const std::optional<std::string> &lit) {
+  if (!lit || lit->empty() || b.size() < 2) return std::nullopt;
   for (char c : *lit)
-    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return false;
-  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
-    return false;
-  if (has_nul_at_start(b) || std::memchr(b.data(), 0x1B, b.size())) return false;
-  return !memmem(b.data(), b.size(), lit->data(), lit->size());
+    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return std::nullopt;
+  // A UTF-16 mark decides the encoding, and UTF-16 is never binary.
+  if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)) {
+    if (holds(b, utf16_of(*lit, b[0] == 0xFF))) return std::nullopt;
+    return true;
+  }
+  // The binary test looks at the 8,192 bytes after a UTF-8 mark.
+  const size_t skip = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+  if (!std::memchr(b.data() + skip, 0, std::min<size_t>(b.size() - skip, 8192))) {
+    // Text whatever its encoding (UTF-16 without a mark needs NUL bytes).
+    if (std::memchr(b.data(), 0x1B, b.size()) || holds(b, *lit)) return std::nullopt;
+    return true;
+  }
+  if (skip || b.size() <= 3) return std::nullopt;
+  // A NUL without a mark: binary when the whole file is UTF-8; otherwise
+  // the UTF-16 test decides between UTF-16 and binary.
+  if (valid_utf8(b.data(), b.size())) return false;
+  size_t pairs = std::min<size_t>(b.size(), 4096) / 2, even = 0, odd = 0;
+  for (size_t k = 0; k < pairs; ++k) {
+    even += b[2 * k] == 0;
+    odd += b[2 * k + 1] == 0;
+  }
+  const bool le = 10 * even < pairs && 10 * odd > 4 * pairs;
+  const bool be = 10 * even > 4 * pairs && 10 * odd < pairs;
+  if (!le && !be) return std::nullopt;
+  if (holds(b, utf16_of(*lit, le))) return std::nullopt;
+  return true;
 }
 
 struct Searched {
@@ -386,8 +438,8 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
           search_text(
               m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), r);
           r.fm.encoding = "UTF-8";
-        } else if (surely_without(*bytes, re.value().literal())) {
-          r.searched = true;  // a text file without a match
+        } else if (auto text = text_without(*bytes, re.value().literal())) {
+          r.searched = *text;  // a text file without a match, or a binary one
           return;
         } else {
           DecodedText d = decode_bytes(*bytes);
@@ -484,8 +536,8 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             return !any;
           });
           if (st.ok() && !any) return;
-        } else if (surely_without(*bytes, re.value().literal())) {
-          return;
+        } else if (text_without(*bytes, re.value().literal())) {
+          return;  // no match, or binary
         }
         DecodedText d = decode_bytes(*bytes);
         if (d.is_binary) return;
