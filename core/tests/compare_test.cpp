@@ -218,9 +218,10 @@ TEST_F(Trees, ContentAcrossChunks) {
   const std::string chunk(oc::compare_detail::kChunk, 'x');
   build(left(), {"one=" + chunk, "two=" + chunk + "abc"});
   build(right(), {"one=" + chunk, "two=" + chunk + "abd"});
-  EXPECT_TRUE(same_content(AT_FDCWD, left() + "/one", AT_FDCWD, right() + "/one", Kind::File));
-  EXPECT_FALSE(same_content(AT_FDCWD, left() + "/two", AT_FDCWD, right() + "/two", Kind::File));
-  EXPECT_TRUE(same_content(AT_FDCWD, left() + "/two", AT_FDCWD, left() + "/two", Kind::File));
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_TRUE(same_content(here, left() + "/one", there, right() + "/one", Kind::File));
+  EXPECT_FALSE(same_content(here, left() + "/two", there, right() + "/two", Kind::File));
+  EXPECT_TRUE(same_content(here, left() + "/two", there, left() + "/two", Kind::File));
 }
 
 TEST(Compare, ReadErrorIsDifferent) {
@@ -229,8 +230,9 @@ TEST(Compare, ReadErrorIsDifferent) {
   const std::string mem = "/proc/" + oc::to_dec(static_cast<int64_t>(::getpid())) + "/mem";
   struct stat st;
   if (::stat(mem.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no /proc";
-  EXPECT_FALSE(oc::compare_detail::same_content(AT_FDCWD, mem, AT_FDCWD, mem,
-                                                oc::compare_detail::Kind::File));
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_FALSE(
+      oc::compare_detail::same_content(here, mem, there, mem, oc::compare_detail::Kind::File));
 }
 
 // The byte comparison reaches each file below its root one folder at a time:
@@ -244,12 +246,14 @@ TEST_F(Trees, ContentIsNeverReadThroughALink) {
   auto l = oc::compare_detail::collect(left(), all());
   auto r = oc::compare_detail::collect(right(), all());
   ASSERT_TRUE(l.ok() && r.ok());
-  const int lfd = l.value().root.get(), rfd = r.value().root.get();
+  oc::FolderCursor lfd(l.value().root.get()), rfd(r.value().root.get());
   EXPECT_TRUE(same_content(lfd, "file", rfd, "file", Kind::File));
   EXPECT_TRUE(same_content(lfd, "real/f", rfd, "via/f", Kind::File));
   EXPECT_FALSE(same_content(lfd, "via/f", rfd, "via/f", Kind::File));
   EXPECT_FALSE(same_content(lfd, "alias", rfd, "alias", Kind::File));
-  EXPECT_FALSE(same_content(AT_FDCWD, left() + "/via/f", AT_FDCWD, right() + "/via/f", Kind::File));
+  EXPECT_TRUE(same_content(lfd, "real/f", rfd, "via/f", Kind::File));
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_FALSE(same_content(here, left() + "/via/f", there, right() + "/via/f", Kind::File));
   EXPECT_FALSE(same_content(lfd, std::string("file\0x", 6), rfd, "file", Kind::File));
 }
 

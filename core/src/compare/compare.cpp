@@ -14,7 +14,6 @@
 #include "diff/diff.h"
 #include "encoding/encoding.h"
 #include "frame/util.h"
-#include "walk/walker.h"
 
 namespace oc {
 
@@ -47,22 +46,18 @@ ptrdiff_t read_full(int fd, char *buf, size_t size) {
   return static_cast<ptrdiff_t>(got);
 }
 
-// The open folder holding `rel` below `dir`, reached without following links.
-Result<fileio::Fd> folder_holding(int dir, const std::string &rel) {
-  return open_folder_below(dir, folder_of(rel));
-}
-
 // Opens a regular file for reading, refusing links on the way and in its
 // place and anything that could block (a FIFO swapped in after the listing,
 // a device).
-Result<fileio::Fd> open_file(int dir, const std::string &rel) {
-  auto folder = folder_holding(dir, rel);
-  if (!folder.ok()) return folder.take_error();
-  return fileio::open_regular(folder.value().get(), std::string(name_of(rel)), rel,
+Result<fileio::Fd> open_file(FolderCursor &dir, const std::string &rel) {
+  int folder = dir.open(folder_of(rel));
+  if (folder < 0) return dir.error();
+  return fileio::open_regular(folder, std::string(name_of(rel)), rel,
                               fileio::OpenFlags{.follow_links = false});
 }
 
-bool files_equal(int dir_a, const std::string &a, int dir_b, const std::string &b) {
+bool files_equal(FolderCursor &dir_a, const std::string &a, FolderCursor &dir_b,
+                 const std::string &b) {
   auto fa = open_file(dir_a, a);
   if (!fa.ok()) return false;
   auto fb = open_file(dir_b, b);
@@ -90,13 +85,13 @@ bool files_equal(int dir_a, const std::string &a, int dir_b, const std::string &
   return read_full(fa.value().get(), ba.get(), 1) >= 0 && read_full(fb.value().get(), bb.get(), 1) >= 0;
 }
 
-bool read_link(int dir, const std::string &rel, std::string &out) {
-  auto folder = folder_holding(dir, rel);
-  if (!folder.ok()) return false;
+bool read_link(FolderCursor &dir, const std::string &rel, std::string &out) {
+  int folder = dir.open(folder_of(rel));
+  if (folder < 0) return false;
   const std::string name(name_of(rel));
   std::vector<char> buf(256);
   for (;;) {
-    ssize_t n = ::readlinkat(folder.value().get(), name.c_str(), buf.data(), buf.size());
+    ssize_t n = ::readlinkat(folder, name.c_str(), buf.data(), buf.size());
     if (n < 0) return false;
     if (static_cast<size_t>(n) < buf.size()) {
       out.assign(buf.data(), static_cast<size_t>(n));
@@ -108,8 +103,8 @@ bool read_link(int dir, const std::string &rel, std::string &out) {
 
 }  // namespace
 
-bool same_content(int dir_a, const std::string &rel_a, int dir_b, const std::string &rel_b,
-                  Kind kind) {
+bool same_content(FolderCursor &dir_a, const std::string &rel_a, FolderCursor &dir_b,
+                  const std::string &rel_b, Kind kind) {
   if (fileio::holds_nul(rel_a) || fileio::holds_nul(rel_b)) return false;
   if (kind == Kind::File) return files_equal(dir_a, rel_a, dir_b, rel_b);
   if (kind == Kind::Link) {
@@ -174,6 +169,8 @@ void add_entry(Listing &listing, const std::string &root, const std::string &pat
 
 FolderCompareReport compare_listings(const Listing &left, const Listing &right) {
   FolderCompareReport rep;
+  // Keys come in byte order, so the files of one folder follow each other.
+  FolderCursor left_dirs(left.root.get()), right_dirs(right.root.get());
   std::set<std::string> marked;
   auto mark_above = [&](const std::string &key) {
     for (size_t k = key.find('/'); k != std::string::npos; k = key.find('/', k + 1))
@@ -211,7 +208,7 @@ FolderCompareReport compare_listings(const Listing &left, const Listing &right) 
       marks = false;
     } else {
       bool same = li->kind == ri->kind && li->size == ri->size &&
-                  same_content(left.root.get(), li->rel, right.root.get(), ri->rel, li->kind);
+                  same_content(left_dirs, li->rel, right_dirs, ri->rel, li->kind);
       e.status = same ? CompareStatus::Same : CompareStatus::Different;
       if (same)
         ++rep.same;

@@ -10,6 +10,7 @@
 #include "frame/fileio.h"
 #include "frame/lib.h"
 #include "frame/records.h"
+#include "walk/walker.h"
 
 namespace oc {
 
@@ -38,13 +39,13 @@ struct Listing {
   fileio::Fd root;  // the root folder as walked; contents are read below it
 };
 
-// Whether `rel_a` below the open folder `dir_a` and `rel_b` below `dir_b`
+// Whether `rel_a` below the folder of `dir_a` and `rel_b` below `dir_b`
 // hold the same content: the bytes of two regular files, the text of two
 // symbolic links. Each is reached one folder at a time without following a
 // link, and a file is read up to the size it had when opened. Anything that
 // cannot be reached or read, or is of another kind, counts as different.
-bool same_content(int dir_a, const std::string &rel_a, int dir_b, const std::string &rel_b,
-                  Kind kind);
+bool same_content(FolderCursor &dir_a, const std::string &rel_a, FolderCursor &dir_b,
+                  const std::string &rel_b, Kind kind);
 
 // The key of a walked path below `root`: the path after root's components,
 // with invalid UTF-8 replaced. Empty when the path is the root or outside it.

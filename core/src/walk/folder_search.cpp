@@ -152,45 +152,18 @@ Result<Jobs> collect(const Walk &walk) {
 // sibling or a child: one more openat, not one per component).
 class Worker {
  public:
-  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs) {}
+  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs), folders_(jobs.root.get()) {}
 
   Matcher matcher;
 
   // The open folder of `job`, or -1 when it cannot be reached without
   // following a link.
-  int folder(const Job &job) {
-    const std::string &want = jobs_.folders[job.folder];
-    auto holds = [&](const std::string &rel) {
-      return want.size() >= rel.size() && want.compare(0, rel.size(), rel) == 0 &&
-             (want.size() == rel.size() || want[rel.size()] == '/');
-    };
-    while (!chain_.empty() && !holds(chain_.back().rel)) chain_.pop_back();
-    size_t pos = chain_.empty() ? 0 : chain_.back().rel.size() + 1;
-    while (pos < want.size()) {
-      size_t cut = want.find('/', pos);
-      if (cut == std::string::npos) cut = want.size();
-      const int at = chain_.empty() ? jobs_.root.get() : chain_.back().fd.get();
-      const std::string part = want.substr(pos, cut - pos);
-      int fd = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-      if (fd < 0) {
-        folder_error_ = io_error(errno);
-        return -1;
-      }
-      chain_.push_back({want.substr(0, cut), fileio::Fd(fd)});
-      pos = cut + 1;
-    }
-    return chain_.empty() ? jobs_.root.get() : chain_.back().fd.get();
-  }
-  const CodeError &folder_error() const { return folder_error_; }
+  int folder(const Job &job) { return folders_.open(jobs_.folders[job.folder]); }
+  const CodeError &folder_error() const { return folders_.error(); }
 
  private:
-  struct Open {
-    std::string rel;
-    fileio::Fd fd;
-  };
   const Jobs &jobs_;
-  std::vector<Open> chain_;
-  CodeError folder_error_ = CodeError::io("");
+  FolderCursor folders_;
 };
 
 enum class Read { Text, Binary, Failed };

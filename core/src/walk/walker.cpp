@@ -448,6 +448,48 @@ Result<fileio::Fd> open_folder_below(int rootfd, std::string_view rel) {
   return cur;
 }
 
+int FolderCursor::open(std::string_view want) {
+  if (!want.empty() && want.front() == '/') {
+    auto fd = open_folder_below(root_, want);
+    if (!fd.ok()) {
+      error_ = fd.error();
+      return -1;
+    }
+    other_ = std::move(fd).value();
+    return other_.get();
+  }
+  auto holds = [&](const std::string &rel) {
+    return want.size() >= rel.size() && want.compare(0, rel.size(), rel) == 0 &&
+           (want.size() == rel.size() || want[rel.size()] == '/');
+  };
+  while (!chain_.empty() && !holds(chain_.back().rel)) chain_.pop_back();
+  size_t pos = chain_.empty() ? 0 : chain_.back().rel.size() + 1;
+  std::string part;
+  while (pos < want.size()) {
+    size_t cut = want.find('/', pos);
+    if (cut == std::string_view::npos) cut = want.size();
+    part.assign(want.substr(pos, cut - pos));
+    const size_t next = cut + 1;
+    if (part.empty() || part == ".") {
+      pos = next;
+      continue;
+    }
+    if (fileio::holds_nul(part)) {
+      error_ = fileio::nul_error();
+      return -1;
+    }
+    const int at = chain_.empty() ? root_ : chain_.back().fd.get();
+    int fd = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      error_ = io_error(errno);
+      return -1;
+    }
+    chain_.push_back({std::string(want.substr(0, cut)), fileio::Fd(fd)});
+    pos = next;
+  }
+  return chain_.empty() ? root_ : chain_.back().fd.get();
+}
+
 std::string_view folder_of(std::string_view rel) {
   size_t slash = rel.rfind('/');
   return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);

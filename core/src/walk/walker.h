@@ -32,6 +32,27 @@ Result<fileio::Fd> open_root_folder(const std::string &root);
 // one before and never through a link: a link anywhere on the way fails with
 // the system's text (ELOOP or ENOTDIR).
 Result<fileio::Fd> open_folder_below(int rootfd, std::string_view rel);
+// Opens folders below one root as open_folder_below does, keeping the open
+// chain from the root to the last folder opened: the next folder, most often
+// the same, a sibling or a child, costs one openat or none.
+class FolderCursor {
+ public:
+  explicit FolderCursor(int rootfd) : root_(rootfd) {}
+  // The open folder `rel` ("" for the root itself), or -1 with error().
+  int open(std::string_view rel);
+  const CodeError &error() const { return error_; }
+
+ private:
+  struct Open {
+    std::string rel;
+    fileio::Fd fd;
+  };
+  int root_;
+  std::vector<Open> chain_;
+  fileio::Fd other_;  // a folder named from the file system's root
+  CodeError error_ = CodeError::io("");
+};
+
 // The folder part of a relative path ("a/b" of "a/b/c.txt", "" of "c.txt")
 // and its last component.
 std::string_view folder_of(std::string_view rel);
