@@ -155,6 +155,85 @@ TEST(BuildRegex, BacktrackingBlowUpIsTooComplexNotEmpty) {
   EXPECT_FALSE(oc::replace_all(text, opts("(a*)*b", SearchMode::Regex), "x", std::nullopt).ok());
 }
 
+// Patterns that are slow at many positions of a modest text: the engine's own
+// limit, counted afresh at every position and every call, let each of these
+// run for minutes; the operation's budget ends them with an error, never with
+// the matches found so far.
+std::string repeated(const std::string &unit, size_t bytes) {
+  std::string out;
+  while (out.size() < bytes) out += unit;
+  return out;
+}
+struct SlowCase {
+  const char *name;
+  std::string pattern, text;
+};
+class SlowPattern : public testing::TestWithParam<SlowCase> {};
+TEST_P(SlowPattern, SpendsTheBudgetOfTheWholeSearch) {
+  auto r = oc::find_all(GetParam().text, opts(GetParam().pattern, SearchMode::Regex, true));
+  ASSERT_FALSE(r.ok()) << r.value().size() << " ranges";
+  EXPECT_EQ(r.error().msg, "pattern too complex");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowPattern,
+    testing::Values(
+        // Each call scans the rest of the line before the next "bar": quadratic.
+        SlowCase{"LineScanBeforeEveryMatch", ".*foo.*|bar", repeated("x bar ", 400000)},
+        // Each call tries a cubic first branch before matching one "a".
+        SlowCase{"CubicBranchBeforeEveryMatch", "a*a*a*c|a",
+                 repeated(std::string(3000, 'a') + "\n", 65536)},
+        // No match at all: one call of the engine would try every position.
+        SlowCase{"SlowAtEveryPositionOfOneCall", "(?:a|b)*(?:a|b)*c|x",
+                 repeated(repeated("ab", 4000) + "\n", 65536)}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(ReplaceAll, SlowPatternLeavesNoPartialText) {
+  auto r = oc::replace_all(repeated("x bar ", 400000), opts(".*foo.*|bar", SearchMode::Regex, true),
+                           "baz", std::nullopt);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().msg, "pattern too complex");
+}
+
+// The engine is handed a window of start positions at a time; matches at and
+// across the edges of windows, sparse matches over megabytes and positions
+// that look behind them must come out as from one search of the whole text.
+std::string spaced(const std::vector<size_t> &at, size_t bytes, const std::string &what) {
+  std::string t(bytes, ' ');
+  for (size_t p : at) t.replace(p, what.size(), what);
+  return t;
+}
+std::vector<std::pair<uint32_t, uint32_t>> spans(const std::vector<size_t> &at, uint32_t len) {
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  for (size_t p : at) out.emplace_back(static_cast<uint32_t>(p), static_cast<uint32_t>(p) + len);
+  return out;
+}
+// Windows start at 4 KiB and double while they hold no match: these land on
+// the last position of a window (4098, 8196) and on the first of the next.
+const std::vector<size_t> kSparse = {0, 4098, 8196, 12295, 70000, 700000, 1048577, 2100000, 3999990};
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Find,
+    testing::Values(
+        FindCase{"SparseMatchesOverMegabytes", opts("z\\d", SearchMode::Regex),
+                 spaced(kSparse, 4000000, "z1"), spans(kSparse, 2)},
+        FindCase{"MatchesCrossingWindowEdges", opts("q+", SearchMode::Regex),
+                 spaced({4090, 12280}, 20000, std::string(20, 'q')), spans({4090, 12280}, 20)},
+        // Characters of several bytes across the edge of the first window.
+        FindCase{"LetterAcrossWindowEdge", opts("\\x{103}n", SearchMode::Regex),
+                 std::string(4096, 'a') + "\xC4\x83\xC4\x83n", {{4097, 4099}}},
+        FindCase{"AstralAcrossWindowEdge", opts("x", SearchMode::Regex),
+                 std::string(4095, 'a') + kAstral + "x", {{4097, 4098}}},
+        FindCase{"LineStartSeenBehindWindow", opts("^z", SearchMode::Regex),
+                 std::string(4097, 'a') + "z\nz", {{4099, 4100}}},
+        FindCase{"WordBoundarySeenBehindWindow", opts("\\bword", SearchMode::Regex),
+                 std::string(4097, 'x') + "word word", {{4102, 4106}}},
+        // One position needs more than a window's share of the engine's work:
+        // searched again in narrower windows, with the same answer.
+        FindCase{"HeavyPositionKeepsItsMatch", opts("(?:a+|b+)*c", SearchMode::Regex),
+                 repeated("ab", 60000) + "c", {{0, 60001}}},
+        FindCase{"HeavyPositionAfterCheapOnes", opts("(?:a+|b+)*c", SearchMode::Regex),
+                 std::string(5000, 'x') + repeated("ab", 60000) + "c", {{5000, 65001}}}),
+    [](const auto &info) { return info.param.name; });
+
 TEST(FindAll, RefusesTextThatIsNotUtf8) {
   auto r = oc::find_all("a\xFF", opts("a"));
   ASSERT_FALSE(r.ok());

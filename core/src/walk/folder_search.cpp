@@ -260,6 +260,7 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   size_t done = run_parallel(
       jobs.size(), re.value(),
       [&](size_t i, Matcher &m) {
+        m.new_budget();
         std::optional<Bytes> bytes = read_small_file(jobs[i].path);
         if (!bytes) return;
         Searched &r = results[i];
@@ -329,6 +330,7 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
   run_parallel(
       jobs.size(), re.value(),
       [&](size_t i, Matcher &m) {
+        m.new_budget();
         std::optional<Bytes> bytes = read_small_file(jobs[i].path);
         if (!bytes) return;
         if (reads_as_itself(*bytes)) {
