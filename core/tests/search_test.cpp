@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,57 @@ INSTANTIATE_TEST_SUITE_P(
                  repeated("ab", 60000) + "c", {{0, 60001}}},
         FindCase{"HeavyPositionAfterCheapOnes", opts("(?:a+|b+)*c", SearchMode::Regex),
                  std::string(5000, 'x') + repeated("ab", 60000) + "c", {{5000, 65001}}}),
+    [](const auto &info) { return info.param.name; });
+
+// The text a case-sensitive pattern cannot match without: wrong here would
+// mean lost matches, so every doubtful construct must give nothing.
+struct RequiredCase {
+  const char *name, *pattern;
+  std::optional<std::string> want;
+};
+class Required : public testing::TestWithParam<RequiredCase> {};
+TEST_P(Required, Literal) { EXPECT_EQ(oc::required_literal(GetParam().pattern), GetParam().want); }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Required,
+    testing::Values(
+        RequiredCase{"AfterAClassRun", "[A-Za-z_]+_lock\\(", "_lock("},
+        RequiredCase{"LongestRun", "ab\\d+cdef", "cdef"},
+        RequiredCase{"OptionalCharactersLeftOut", "colou?r", "colo"},
+        RequiredCase{"PlusKeepsOne", "ab+c", "ab"},
+        RequiredCase{"CountedRepeat", "xyz{2}ab", "xy"},
+        RequiredCase{"EscapedSigns", "a\\.b\\(", "a.b("},
+        RequiredCase{"NonAscii", "c\xC6\xA1m\\b", "c\xC6\xA1m"},
+        RequiredCase{"GroupsPassedOver", "(?:a|b)+needle(x)?", "needle"},
+        RequiredCase{"NamedGroup", "(?<n>\\w+)=value", "=value"},
+        RequiredCase{"HexEscapeArguments", "\\x41BCD", "BCD"},
+        RequiredCase{"HexEscapeInBraces", "\\x{41}BCD", "BCD"},
+        RequiredCase{"ControlEscapeArgument", "\\cXYZ", "YZ"},
+        RequiredCase{"PropertyArgument", "\\pLxyz", "xyz"},
+        RequiredCase{"OctalDigits", "\\012ab", "ab"},
+        RequiredCase{"TopLevelAlternation", "needle|haystack", std::nullopt},
+        RequiredCase{"InlineOptions", "(?i)needle", std::nullopt},
+        RequiredCase{"Quoted", "\\Q(a)\\Eneedle", std::nullopt},
+        RequiredCase{"Comment", "(?:(?#()a)needle", std::nullopt},
+        RequiredCase{"LiteralBrace", "ab{c", std::nullopt},
+        RequiredCase{"OnlyOneCharacter", "a\\d", std::nullopt},
+        RequiredCase{"AllOptional", "(?:needle)?x*", std::nullopt}),
+    [](const auto &info) { return info.param.name; });
+
+// Where the text is absent the engine is not asked; where it is, the answer
+// is the engine's own, also past the first place that holds it.
+INSTANTIATE_TEST_SUITE_P(
+    Required, Find,
+    testing::Values(
+        FindCase{"RequiredTextAbsent", opts("[a-z]+_lock\\(", SearchMode::Regex, true),
+                 "spin_lock spin_unlock(", {}},
+        FindCase{"RequiredTextSeveralTimes", opts("[a-z]+_lock\\(", SearchMode::Regex, true),
+                 "a_lock( _lock( spin_lock(x) b_lock", {{0, 7}, {15, 25}}},
+        FindCase{"RequiredTextBeforeTheMatch", opts("\\d+px", SearchMode::Regex, true),
+                 "px 12px px 3 4px", {{3, 7}, {13, 16}}},
+        FindCase{"WholeWordLiteral", opts("cat", SearchMode::Normal, true, true),
+                 "concat cat cats cat", {{7, 10}, {16, 19}}},
+        FindCase{"CaselessHasNoRequiredText", opts("ab+c", SearchMode::Regex),
+                 "ABBC abc", {{0, 4}, {5, 8}}}),
     [](const auto &info) { return info.param.name; });
 
 TEST(FindAll, RefusesTextThatIsNotUtf8) {

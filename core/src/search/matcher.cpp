@@ -51,7 +51,7 @@ std::string pcre2_message(int code) {
 Regex::Regex(pcre2_real_code_8 *code) : code_(code) {}
 
 Regex::Regex(Regex &&o) noexcept
-    : code_(o.code_), literal_(std::move(o.literal_)) {
+    : code_(o.code_), literal_(std::move(o.literal_)), required_(std::move(o.required_)) {
   o.code_ = nullptr;
 }
 
@@ -60,6 +60,7 @@ Regex &Regex::operator=(Regex &&o) noexcept {
     if (code_) pcre2_code_free(code_);
     code_ = o.code_;
     literal_ = std::move(o.literal_);
+    required_ = std::move(o.required_);
     o.code_ = nullptr;
   }
   return *this;
@@ -112,6 +113,21 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
     return true;
   }
   if (from > subject.size()) return false;
+  if (const auto &req = re_.required()) {
+    // A match that starts at `from` or later holds the text at `from` or
+    // later. The place seen last is checked again rather than trusted, as the
+    // subject may be another one.
+    size_t at = required_at_;
+    bool still = at != SIZE_MAX && at >= from && at <= subject.size() &&
+                 subject.size() - at >= req->size() &&
+                 std::memcmp(subject.data() + at, req->data(), req->size()) == 0;
+    if (!still) {
+      const void *hit =
+          ::memmem(subject.data() + from, subject.size() - from, req->data(), req->size());
+      if (!hit) return false;
+      required_at_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    }
+  }
   if (deadline_ == 0) {
     int64_t allowance = kBaseAllowance;
     if (subject.size() < static_cast<size_t>(INT64_MAX / 4 / kAllowancePerByte))

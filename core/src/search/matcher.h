@@ -38,10 +38,15 @@ class Regex {
   // substring search; the compiled pattern means the same.
   const std::optional<std::string> &literal() const { return literal_; }
   void set_literal(std::string text) { literal_ = std::move(text); }
+  // A text that every match contains: where it is absent, the engine is not
+  // asked at all.
+  const std::optional<std::string> &required() const { return required_; }
+  void set_required(std::optional<std::string> text) { required_ = std::move(text); }
 
  private:
   pcre2_real_code_8 *code_;
   std::optional<std::string> literal_;
+  std::optional<std::string> required_;
 };
 
 // The match state of one thread over one Regex.
@@ -73,6 +78,7 @@ class Matcher {
   pcre2_real_match_context_8 *mc_ = nullptr;
   pcre2_real_jit_stack_8 *jit_ = nullptr;
   size_t lit_start_ = 0, lit_end_ = 0;
+  size_t required_at_ = SIZE_MAX;  // where the required text was last seen
   int64_t deadline_ = 0;  // monotonic nanoseconds; 0 before the first search
   static constexpr size_t kFirstWindow = 4096;
   size_t window_ = kFirstWindow;  // start positions handed to the engine at once

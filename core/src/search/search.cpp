@@ -363,11 +363,21 @@ Result<Regex> build_regex(const SearchOptions &o) {
       source = o.pattern;
       break;
   }
+  // A case-sensitive search needs its literal text, or a run of it that a
+  // regular expression cannot do without, in every match.
+  std::optional<std::string> required;
+  if (o.match_case) {
+    if (o.mode == SearchMode::Regex)
+      required = required_literal(o.pattern);
+    else
+      required = o.mode == SearchMode::Normal ? o.pattern : unescape_extended(o.pattern);
+  }
   if (!o.whole_word) {
     Result<Regex> re = compile(source, o);
     if (re.ok() && o.mode != SearchMode::Regex && o.match_case)
-      re.value().set_literal(o.mode == SearchMode::Normal ? o.pattern
-                                                          : unescape_extended(o.pattern));
+      re.value().set_literal(std::move(*required));
+    else if (re.ok())
+      re.value().set_required(std::move(required));
     return re;
   }
   // Wrapping can turn an invalid source into a valid one ("a)|(b"), so the
@@ -376,7 +386,9 @@ Result<Regex> build_regex(const SearchOptions &o) {
     Result<Regex> bare = compile(source, o);
     if (!bare.ok()) return bare;
   }
-  return compile("\\b(?:" + source + (open_quote ? "\\E" : "") + ")\\b", o);
+  Result<Regex> re = compile("\\b(?:" + source + (open_quote ? "\\E" : "") + ")\\b", o);
+  if (re.ok()) re.value().set_required(std::move(required));
+  return re;
 }
 
 Status replace_matches(Matcher &m, const Expansion &exp, std::string_view subject, std::string &out,

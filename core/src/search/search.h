@@ -32,6 +32,8 @@ class Expansion {
 Result<Regex> build_regex(const SearchOptions &options);
 std::string unescape_extended(std::string_view text);
 std::string prepare_replacement(const SearchOptions &options, std::string_view replacement);
+// A text that every match of a case-sensitive regular expression contains.
+std::optional<std::string> required_literal(std::string_view pattern);
 
 // Replaces every match (empty ones included) of a subject; counts the non-empty ones.
 Status replace_matches(Matcher &m, const Expansion &exp, std::string_view subject, std::string &out,
