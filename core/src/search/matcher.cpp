@@ -46,6 +46,23 @@ std::string pcre2_message(int code) {
   return std::string(reinterpret_cast<const char *>(buf), static_cast<size_t>(n));
 }
 
+// Where `text` last begins in `subject`, or SIZE_MAX: a backward scan for its
+// last byte, so a frequent text is found near the end at once.
+size_t last_place(std::string_view subject, std::string_view text) {
+  size_t n = text.size();
+  if (n == 0 || subject.size() < n) return SIZE_MAX;
+  size_t end = subject.size();  // candidates for the last byte lie before `end`
+  while (end >= n) {
+    const void *hit = ::memrchr(subject.data() + n - 1, text.back(), end - (n - 1));
+    if (!hit) return SIZE_MAX;
+    size_t last = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    size_t start = last + 1 - n;
+    if (std::memcmp(subject.data() + start, text.data(), n) == 0) return start;
+    end = last;
+  }
+  return SIZE_MAX;
+}
+
 }  // namespace
 
 Regex::Regex(pcre2_real_code_8 *code) : code_(code) {}
@@ -115,17 +132,19 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
   if (from > subject.size()) return false;
   if (const auto &req = re_.required()) {
     // A match that starts at `from` or later holds the text at `from` or
-    // later. The place seen last is checked again rather than trusted, as the
-    // subject may be another one.
-    size_t at = required_at_;
-    bool still = at != SIZE_MAX && at >= from && at <= subject.size() &&
-                 subject.size() - at >= req->size() &&
-                 std::memcmp(subject.data() + at, req->data(), req->size()) == 0;
-    if (!still) {
-      const void *hit =
-          ::memmem(subject.data() + from, subject.size() - from, req->data(), req->size());
-      if (!hit) return false;
-      required_at_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    // later, so one look for its last place answers every search of the
+    // subject. A search from the start looks again: the same buffer may hold
+    // another text by then.
+    if (from == 0 || subject.data() != required_in_ || subject.size() != required_in_size_) {
+      required_in_ = subject.data();
+      required_in_size_ = subject.size();
+      required_last_ = last_place(subject, *req);
+    }
+    if (required_last_ == SIZE_MAX || required_last_ < from) {
+      // Past the last place, or none: made sure of before answering.
+      if (!::memmem(subject.data() + from, subject.size() - from, req->data(), req->size()))
+        return false;
+      required_last_ = last_place(subject, *req);
     }
   }
   if (deadline_ == 0) {

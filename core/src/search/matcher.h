@@ -78,7 +78,10 @@ class Matcher {
   pcre2_real_match_context_8 *mc_ = nullptr;
   pcre2_real_jit_stack_8 *jit_ = nullptr;
   size_t lit_start_ = 0, lit_end_ = 0;
-  size_t required_at_ = SIZE_MAX;  // where the required text was last seen
+  // The last place of the required text in the subject searched last.
+  const char *required_in_ = nullptr;
+  size_t required_in_size_ = 0;
+  size_t required_last_ = SIZE_MAX;
   int64_t deadline_ = 0;  // monotonic nanoseconds; 0 before the first search
   static constexpr size_t kFirstWindow = 4096;
   size_t window_ = kFirstWindow;  // start positions handed to the engine at once
