@@ -208,25 +208,28 @@ std::vector<std::pair<uint32_t, uint32_t>> spans(const std::vector<size_t> &at, 
   for (size_t p : at) out.emplace_back(static_cast<uint32_t>(p), static_cast<uint32_t>(p) + len);
   return out;
 }
-// Windows start at 4 KiB and double while they hold no match: these land on
-// the last position of a window (4098, 8196) and on the first of the next.
-const std::vector<size_t> kSparse = {0, 4098, 8196, 12295, 70000, 700000, 1048577, 2100000, 3999990};
+constexpr size_t kW = oc::Matcher::kWidestWindow;
+constexpr uint32_t kW32 = static_cast<uint32_t>(kW);
+// After the match at 0 the window ends at 2 + kW: one match on its last
+// position, one on the first position of the next window, one on its last.
+const std::vector<size_t> kSparse = {0, 2 + kW, 2 * kW + 5, 3 * kW + 7, 3 * kW + 500000};
 INSTANTIATE_TEST_SUITE_P(
     Windows, Find,
     testing::Values(
         FindCase{"SparseMatchesOverMegabytes", opts("z\\d", SearchMode::Regex),
-                 spaced(kSparse, 4000000, "z1"), spans(kSparse, 2)},
+                 spaced(kSparse, 4 * kW, "z1"), spans(kSparse, 2)},
         FindCase{"MatchesCrossingWindowEdges", opts("q+", SearchMode::Regex),
-                 spaced({4090, 12280}, 20000, std::string(20, 'q')), spans({4090, 12280}, 20)},
+                 spaced({kW - 6, 2 * kW + 10}, 3 * kW, std::string(20, 'q')),
+                 spans({kW - 6, 2 * kW + 10}, 20)},
         // Characters of several bytes across the edge of the first window.
         FindCase{"LetterAcrossWindowEdge", opts("\\x{103}n", SearchMode::Regex),
-                 std::string(4096, 'a') + "\xC4\x83\xC4\x83n", {{4097, 4099}}},
+                 std::string(kW, 'a') + "\xC4\x83\xC4\x83n", {{kW32 + 1, kW32 + 3}}},
         FindCase{"AstralAcrossWindowEdge", opts("x", SearchMode::Regex),
-                 std::string(4095, 'a') + kAstral + "x", {{4097, 4098}}},
+                 std::string(kW - 1, 'a') + kAstral + "x", {{kW32 + 1, kW32 + 2}}},
         FindCase{"LineStartSeenBehindWindow", opts("^z", SearchMode::Regex),
-                 std::string(4097, 'a') + "z\nz", {{4099, 4100}}},
+                 std::string(kW + 1, 'a') + "z\nz", {{kW32 + 3, kW32 + 4}}},
         FindCase{"WordBoundarySeenBehindWindow", opts("\\bword", SearchMode::Regex),
-                 std::string(4097, 'x') + "word word", {{4102, 4106}}},
+                 std::string(kW + 1, 'x') + "word word", {{kW32 + 6, kW32 + 10}}},
         // One position needs more than a window's share of the engine's work:
         // searched again in narrower windows, with the same answer.
         FindCase{"HeavyPositionKeepsItsMatch", opts("(?:a+|b+)*c", SearchMode::Regex),

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "frame/util.h"
@@ -20,10 +21,9 @@ constexpr uint64_t kStartWork = 10000000;
 // A search is handed to the engine a window of start positions at a time, so
 // that the clock is looked at between windows. Each window may spend about
 // kWindowWork of the engine's steps, shared out among its start positions.
-// A window without a match doubles the next, so a rare match costs few calls;
-// one that runs out of steps is searched again in windows a sixteenth as wide,
-// down to single positions that have the engine's full limit each.
-constexpr size_t kLastWindow = size_t{1} << 20;
+// One that runs out of steps is searched again in windows a sixteenth as wide,
+// down to single positions that have the engine's full limit each; a window
+// without a match doubles the next, up to Matcher::kWidestWindow.
 constexpr uint64_t kWindowWork = uint64_t{1} << 26;
 constexpr uint64_t kLeastStartWork = 64;
 // The whole operation may take one second and 200 ns per byte of its subject:
@@ -111,6 +111,7 @@ Matcher::Matcher(const Regex &re) : re_(re) {
     throw Panic("out of memory for the match state");
   }
   if (jit_) pcre2_jit_stack_assign(mc_, nullptr, jit_);
+  ovector_ = pcre2_get_ovector_pointer(md_);
 }
 
 Matcher::~Matcher() {
@@ -125,8 +126,8 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
     const void *hit =
         ::memmem(subject.data() + from, subject.size() - from, lit->data(), lit->size());
     if (!hit) return false;
-    lit_start_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
-    lit_end_ = lit_start_ + lit->size();
+    start_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    end_ = start_ + lit->size();
     return true;
   }
   if (from > subject.size()) return false;
@@ -135,14 +136,17 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
     // later, so one look for its last place answers every search of the
     // subject. A search from the start looks again: the same buffer may hold
     // another text by then.
-    if (from == 0 || subject.data() != required_in_ || subject.size() != required_in_size_) {
+    bool fresh = from == 0 || subject.data() != required_in_ || subject.size() != required_in_size_;
+    if (fresh) {
       required_in_ = subject.data();
       required_in_size_ = subject.size();
       required_last_ = last_place(subject, *req);
     }
     if (required_last_ == SIZE_MAX || required_last_ < from) {
-      // Past the last place, or none: made sure of before answering.
-      if (!::memmem(subject.data() + from, subject.size() - from, req->data(), req->size()))
+      // Past the last place, or none; an answer from an earlier look is made
+      // sure of before it is given.
+      if (fresh || !::memmem(subject.data() + from, subject.size() - from, req->data(),
+                             req->size()))
         return false;
       required_last_ = last_place(subject, *req);
     }
@@ -159,21 +163,25 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
   size_t pos = from;
   for (;;) {
     if (now_ns() > deadline_) return invalid("pattern too complex");
-    bool last = subject.size() - pos <= window;
+    size_t span = std::min(window, subject.size() - pos);
+    bool last = span == subject.size() - pos;
     size_t limit = last ? PCRE2_UNSET : pos + window;
-    uint64_t per_start = std::clamp(kWindowWork / window, kLeastStartWork, kStartWork);
+    // A power of two near the even share: no division on every call.
+    uint64_t per_start = std::clamp(kWindowWork >> (std::bit_width(std::max<size_t>(span, 1)) - 1),
+                                    kLeastStartWork, kStartWork);
     pcre2_set_offset_limit(mc_, limit);
     pcre2_set_match_limit(mc_, static_cast<uint32_t>(per_start));
     int rc = pcre2_match(re_.code(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                          pos, PCRE2_NO_UTF_CHECK, md_, mc_);
+    // The window stays as it is for the next search, which starts where this
+    // match ends: narrow where positions are costly, wide where they are not.
     if (rc >= 0) {
-      // The next search starts where this match ends: a window that had to
-      // shrink stays narrow, a grown one starts small again.
-      window = std::min(window, kFirstWindow);
+      start_ = ovector_[0];
+      end_ = ovector_[1];
       return true;
     }
     if (rc == PCRE2_ERROR_MATCHLIMIT && per_start < kStartWork) {
-      window = std::max<size_t>(1, window / 16);
+      window = std::max<size_t>(1, span / 16);
       continue;
     }
     if (rc != PCRE2_ERROR_NOMATCH) {
@@ -187,18 +195,13 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
     // No match starts at or before `limit`: go on from the next character.
     pos = limit + 1;
     while (pos < subject.size() && (static_cast<uint8_t>(subject[pos]) & 0xC0) == 0x80) ++pos;
-    window = std::min(window * 2, kLastWindow);
+    window = std::min(window * 2, kWidestWindow);
   }
 }
 
-size_t Matcher::start() const {
-  return re_.literal() ? lit_start_ : pcre2_get_ovector_pointer(md_)[0];
-}
-size_t Matcher::end() const { return re_.literal() ? lit_end_ : pcre2_get_ovector_pointer(md_)[1]; }
-
 std::optional<std::pair<size_t, size_t>> Matcher::group(uint32_t i) const {
   if (re_.literal()) {
-    if (i == 0) return std::make_pair(lit_start_, lit_end_);
+    if (i == 0) return std::make_pair(start_, end_);
     return std::nullopt;
   }
   if (i >= pcre2_get_ovector_count(md_)) return std::nullopt;

@@ -52,6 +52,9 @@ class Regex {
 // The match state of one thread over one Regex.
 class Matcher {
  public:
+  // The most start positions handed to the engine in one call.
+  static constexpr size_t kWidestWindow = size_t{1} << 20;
+
   explicit Matcher(const Regex &re);
   Matcher(const Matcher &) = delete;
   ~Matcher();
@@ -60,15 +63,15 @@ class Matcher {
   // subject. A new Matcher starts with one.
   void new_budget() {
     deadline_ = 0;
-    window_ = kFirstWindow;
+    window_ = kWidestWindow;
   }
 
   // The leftmost match at or after `from` in a subject that is valid UTF-8.
   // False when there is none; Invalid "pattern too complex" when the engine
   // gives up on one of its limits or the budget is spent.
   Result<bool> find(std::string_view subject, size_t from);
-  size_t start() const;
-  size_t end() const;
+  size_t start() const { return start_; }
+  size_t end() const { return end_; }
   // Byte bounds of a group in the last match; nullopt when it took no part.
   std::optional<std::pair<size_t, size_t>> group(uint32_t i) const;
 
@@ -77,14 +80,14 @@ class Matcher {
   pcre2_real_match_data_8 *md_ = nullptr;
   pcre2_real_match_context_8 *mc_ = nullptr;
   pcre2_real_jit_stack_8 *jit_ = nullptr;
-  size_t lit_start_ = 0, lit_end_ = 0;
+  const size_t *ovector_ = nullptr;
+  size_t start_ = 0, end_ = 0;  // of the last match
   // The last place of the required text in the subject searched last.
   const char *required_in_ = nullptr;
   size_t required_in_size_ = 0;
   size_t required_last_ = SIZE_MAX;
   int64_t deadline_ = 0;  // monotonic nanoseconds; 0 before the first search
-  static constexpr size_t kFirstWindow = 4096;
-  size_t window_ = kFirstWindow;  // start positions handed to the engine at once
+  size_t window_ = kWidestWindow;  // start positions handed to the engine at once
 };
 
 // Successive non-overlapping leftmost matches; an empty match right where the
