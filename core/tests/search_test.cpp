@@ -268,6 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredCase{"Quoted", "\\Q(a)\\Eneedle", std::nullopt},
         RequiredCase{"Comment", "(?:(?#()a)needle", std::nullopt},
         RequiredCase{"LiteralBrace", "ab{c", std::nullopt},
+        // A brace that opens no repeat must not hide what follows it.
+        RequiredCase{"LiteralBraceBeforeAlternation", "ab_lock\\[{x|y{2}", std::nullopt},
+        RequiredCase{"OddEscapeBraces", "\\x{4|1}ab|cd", std::nullopt},
         RequiredCase{"OnlyOneCharacter", "a\\d", std::nullopt},
         RequiredCase{"AllOptional", "(?:needle)?x*", std::nullopt}),
     [](const auto &info) { return info.param.name; });

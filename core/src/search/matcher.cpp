@@ -26,8 +26,8 @@ constexpr uint64_t kStartWork = 10000000;
 // without a match doubles the next, up to Matcher::kWidestWindow.
 constexpr uint64_t kWindowWork = uint64_t{1} << 26;
 constexpr uint64_t kLeastStartWork = 64;
-// The whole operation may take one second and 200 ns per byte of its subject:
-// ten to twenty times what a realistic pattern needs.
+// The whole operation may take one second and 200 ns per byte of its subject,
+// where a realistic pattern needs under 10 ns a byte.
 constexpr int64_t kBaseAllowance = 1000000000;
 constexpr int64_t kAllowancePerByte = 200;
 

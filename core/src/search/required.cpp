@@ -76,6 +76,24 @@ size_t skip_group(std::string_view p, size_t i) {
   return std::string_view::npos;
 }
 
+// Index just past a counted repeat ("{2}", "{2,}", "{2,5}") that opens at
+// `i`, or npos when the brace opens none.
+size_t skip_count(std::string_view p, size_t i) {
+  size_t k = i + 1;
+  auto digits = [&] {
+    size_t from = k;
+    while (k < p.size() && p[k] >= '0' && p[k] <= '9') ++k;
+    return k > from;
+  };
+  if (!digits()) return std::string_view::npos;
+  if (k < p.size() && p[k] == ',') {
+    ++k;
+    digits();
+  }
+  if (k < p.size() && p[k] == '}') return k + 1;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 // A text that every match of a case-sensitive regular expression contains,
@@ -129,12 +147,12 @@ std::optional<std::string> required_literal(std::string_view p) {
       continue;
     }
     if (c == '{') {
-      // A counted repeat of what came before (already left out of the run);
-      // a brace that is no repeat is a literal, which is merely not used.
-      size_t k = p.find('}', i);
+      // A counted repeat of what came before (already left out of the run).
+      // A brace that is no repeat is a literal: not worth reading further.
+      size_t k = skip_count(p, i);
       if (k == std::string_view::npos) return std::nullopt;
       end_run();
-      i = k + 1;
+      i = k;
       continue;
     }
     std::string unit;
@@ -146,12 +164,21 @@ std::optional<std::string> required_literal(std::string_view p) {
       if (is_ascii_alnum(d)) {
         // A class, an assertion or a code, some with arguments to pass over.
         end_run();
+        // The braces of "\\x{...}", "\\p{...}" and the like hold a name or
+        // a number; anything else there is not read further.
+        bool bad = false;
         auto braces = [&](size_t k) {
-          if (k < p.size() && p[k] == '{') {
-            size_t e = p.find('}', k);
-            return e == std::string_view::npos ? p.size() : e + 1;
+          if (k >= p.size() || p[k] != '{') return k;
+          size_t e = k + 1;
+          while (e < p.size() && p[e] != '}') {
+            char b = p[e];
+            if (!is_ascii_alnum(b) && b != '_' && b != ' ' && b != '^' && b != '&' && b != '+' &&
+                b != '-')
+              bad = true;
+            ++e;
           }
-          return k;
+          if (e == p.size()) bad = true;
+          return e + 1;
         };
         if (d == 'Q' || d == 'E' || d == 'g' || d == 'k') return std::nullopt;
         if (d == 'x') {
@@ -170,6 +197,7 @@ std::optional<std::string> required_literal(std::string_view p) {
         } else if (d >= '0' && d <= '9') {
           while (next < p.size() && p[next] >= '0' && p[next] <= '9') ++next;
         }
+        if (bad) return std::nullopt;
         i = next;
         continue;
       }
