@@ -46,19 +46,35 @@ std::string pcre2_message(int code) {
   return std::string(reinterpret_cast<const char *>(buf), static_cast<size_t>(n));
 }
 
+// How rarely a byte turns up in text and code, higher for rarer: letters by
+// their frequency in English, capitals and signs above them, spaces below.
+int rarity(unsigned char c) {
+  static constexpr std::string_view kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
+  if (c >= 'a' && c <= 'z') return static_cast<int>(kByFrequency.find(static_cast<char>(c)));
+  if (c >= 'A' && c <= 'Z') return 30 + rarity(static_cast<unsigned char>(c - 'A' + 'a'));
+  if (c == ' ' || c == '\t' || c == '\n') return -1;
+  if (c >= '0' && c <= '9') return 20;
+  if (c >= 0x80) return 25;
+  return 40;
+}
+
 // Where `text` last begins in `subject`, or SIZE_MAX: a backward scan for its
-// last byte, so a frequent text is found near the end at once.
+// rarest byte, checked against the whole text at each hit.
 size_t last_place(std::string_view subject, std::string_view text) {
   size_t n = text.size();
   if (n == 0 || subject.size() < n) return SIZE_MAX;
-  size_t end = subject.size();  // candidates for the last byte lie before `end`
-  while (end >= n) {
-    const void *hit = ::memrchr(subject.data() + n - 1, text.back(), end - (n - 1));
+  size_t k = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (rarity(static_cast<unsigned char>(text[i])) > rarity(static_cast<unsigned char>(text[k])))
+      k = i;
+  // Places of byte k that leave room for the whole text lie in [k, hi).
+  size_t hi = subject.size() - n + k + 1;
+  while (hi > k) {
+    const void *hit = ::memrchr(subject.data() + k, text[k], hi - k);
     if (!hit) return SIZE_MAX;
-    size_t last = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
-    size_t start = last + 1 - n;
-    if (std::memcmp(subject.data() + start, text.data(), n) == 0) return start;
-    end = last;
+    size_t at = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    if (std::memcmp(subject.data() + at - k, text.data(), n) == 0) return at - k;
+    hi = at;
   }
   return SIZE_MAX;
 }
