@@ -97,6 +97,10 @@ void BM_FindAllWholeWord(benchmark::State &state) {
 void BM_FindAllRegex(benchmark::State &state) {
   run_find(state, options("\\w+ing\\b", oc::SearchMode::Regex, false));
 }
+// Starts at every letter, but cannot match without its inner text "dle(".
+void BM_FindAllRegexInnerText(benchmark::State &state) {
+  run_find(state, options("[A-Za-z_]+dle\\(", oc::SearchMode::Regex, false));
+}
 
 void BM_ReplaceAll(benchmark::State &state) {
   const std::string &text = text_of(static_cast<size_t>(state.range(0)) << 20);
@@ -283,8 +287,12 @@ BENCHMARK(BM_SearchFolderUsrBin)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsr)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_SearchFolderRegexInnerText(benchmark::State &state) {
+  run_folder(state, options("[a-z]+okka\\b", oc::SearchMode::Regex, false));
+}
 BENCHMARK(BM_SearchFolderLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderRegexInnerText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListFiles(benchmark::State &state) {
   const std::string &root = list_tree();
@@ -300,6 +308,7 @@ BENCHMARK(BM_ListFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindAllLiteral)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllWholeWord)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllRegex)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllRegexInnerText)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAll)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -242,6 +242,25 @@ TEST_F(Folder, UndecodableFileWithMatchIsListedAndLeftAlone) {
   EXPECT_TRUE(none.skipped.empty());
 }
 
+TEST_F(Folder, SlowPatternSpendsTheBudgetOfOneFile) {
+  // Each call of the engine scans the rest of this 400 KB line before the next
+  // "bar": minutes of work without a budget, and no cap on a folder replace.
+  std::string slow;
+  while (slow.size() < 400000) slow += "x bar ";
+  file("a-slow.txt", slow);
+  file("b-plain.txt", "one bar\n");
+  auto o = opts(".*foo.*|bar", oc::SearchMode::Regex);
+  auto found = oc::search_folder(root_.string(), o, oc::FolderFilter{});
+  ASSERT_FALSE(found.ok());
+  EXPECT_EQ(found.error().msg, "pattern too complex");
+  auto rep = replace(o, "baz");
+  ASSERT_EQ(rep.skipped.size(), 1u);
+  EXPECT_EQ(rep.skipped[0], path("a-slow.txt") + ": invalid input: pattern too complex");
+  EXPECT_EQ(read("a-slow.txt"), slow);
+  EXPECT_EQ(rep.files_changed, 1u);
+  EXPECT_EQ(read("b-plain.txt"), "one baz\n");
+}
+
 TEST_F(Folder, FolderThatRefusesNewFilesIsNeverWrittenInPlace) {
   if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
   file("locked/a.txt", "one needle\n");

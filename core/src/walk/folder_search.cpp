@@ -401,6 +401,7 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
       jobs, re.value(),
       [&](size_t i, Worker &w) {
         Matcher &m = w.matcher;
+        m.new_budget();
         // Unreadable, too large, a link, no regular file or binary: passed over.
         std::optional<Bytes> bytes(std::in_place);
         if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
@@ -477,6 +478,7 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
       jobs, re.value(),
       [&](size_t i, Worker &w) {
         Matcher &m = w.matcher;
+        m.new_budget();
         const Job &job = jobs.files[i];
         Replaced &r = results[i];
         int dir = w.folder(job);
