@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "viewers/pdf_hit.h"
+#include "viewers/pdf_page_view.h"
 #include "viewers/pdf_text_fold.h"
 
-class QPdfDocument;
-
 namespace oc::viewers {
-
-class PdfPageView;
 
 struct PdfOutlineEntry {
   QString title;

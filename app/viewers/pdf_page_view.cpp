@@ -30,6 +30,16 @@ QPdfDocumentRenderOptions::Rotation renderRotation(int degrees) {
 
 }  // namespace
 
+QImage onWhitePaper(const QImage &image) {
+  if (!image.hasAlphaChannel()) return image;
+  QImage paper(image.size(), QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  QPainter painter(&paper);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  return paper;
+}
+
 PdfPageView::PdfPageView(QWidget *parent)
     : QAbstractScrollArea(parent), renderer_(new QPdfPageRenderer(this)), cache_(cacheBytes) {
   renderer_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
@@ -307,7 +317,7 @@ void PdfPageView::onRendered(int, QSize, const QImage &image, quint64 id) {
   pending_.erase(it);
   requested_.erase(key);
   if (image.isNull()) return;
-  QImage shown = image;
+  QImage shown = onWhitePaper(image);
   shown.setDevicePixelRatio(devicePixelRatioF());
   cache_.insert(key, shown, currentPage_);
   if (pageRect(key.page).isValid()) viewport()->update();

@@ -21,6 +21,9 @@ class QPdfPageRenderer;
 
 namespace oc::viewers {
 
+// A rendered page on white paper: PDFium leaves unpainted areas transparent.
+QImage onWhitePaper(const QImage &image);
+
 class PdfPageView : public QAbstractScrollArea {
   Q_OBJECT
 

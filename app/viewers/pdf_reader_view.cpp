@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -66,6 +67,25 @@ QFont digitsFont(const QFont &base) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPointSizeF(base.pointSizeF());
   return font;
+}
+
+// A padlock drawn in the text colour: no icon font can be relied on.
+QPixmap lockPixmap(const QWidget *widget, int size) {
+  const qreal dpr = widget->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * dpr);
+  pixmap.setDevicePixelRatio(dpr);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = widget->palette().color(QPalette::PlaceholderText);
+  painter.setPen(QPen(colour, size / 10.0));
+  painter.drawArc(QRectF(size * 0.28, size * 0.1, size * 0.44, size * 0.5), 0, 180 * 16);
+  painter.drawLine(QPointF(size * 0.28, size * 0.35), QPointF(size * 0.28, size * 0.45));
+  painter.drawLine(QPointF(size * 0.72, size * 0.35), QPointF(size * 0.72, size * 0.45));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawRoundedRect(QRectF(size * 0.16, size * 0.45, size * 0.68, size * 0.48), size * 0.06, size * 0.06);
+  return pixmap;
 }
 
 }  // namespace
@@ -235,11 +255,8 @@ QWidget *PdfReaderView::makeUnlockForm() {
   outer->addStretch(1);
   auto *form = new QVBoxLayout();
   form->setSpacing(12);
-  auto *icon = new QLabel(QStringLiteral("🔒"), page);
-  QFont large = icon->font();
-  large.setPointSizeF(large.pointSizeF() * 2.5);
-  icon->setFont(large);
-  icon->setForegroundRole(QPalette::PlaceholderText);
+  auto *icon = new QLabel(page);
+  icon->setPixmap(lockPixmap(this, 44));
   icon->setAlignment(Qt::AlignCenter);
   auto *text = new QLabel(L::t(u"pdfLocked"), page);
   text->setAlignment(Qt::AlignCenter);

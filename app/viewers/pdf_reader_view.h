@@ -8,6 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "viewers/pdf_page_view.h"
+#include "viewers/pdf_thumbnails.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,8 +23,6 @@ class QFrame;
 namespace oc::viewers {
 
 class PdfController;
-class PdfPageView;
-class PdfThumbnails;
 
 class PdfReaderView : public QWidget {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "viewers/pdf_page_number.h"
+#include "viewers/pdf_page_view.h"
 
 namespace oc::viewers {
 
@@ -20,7 +21,7 @@ PdfThumbnailModel::PdfThumbnailModel(QObject *parent)
             const int page = it->second;
             pending_.erase(it);
             if (image.isNull()) return;
-            QImage shown = image;
+            QImage shown = onWhitePaper(image);
             shown.setDevicePixelRatio(dpr_);
             images_[page] = shown;
             const QModelIndex at = index(page);
