@@ -191,7 +191,7 @@ void PdfController::search(bool forward) {
            at = folded.text.indexOf(needle, at + needle.size())) {
         const int from = folded.from[static_cast<size_t>(at)];
         const int to = folded.to[static_cast<size_t>(at + needle.size() - 1)];
-        hits_.append(PdfHit{page, document_->getSelectionAtIndex(page, from, to - from).bounds()});
+        hits_.append(PdfHit{page, from, to - from, {}, false});
       }
     }
   }

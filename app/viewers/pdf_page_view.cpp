@@ -228,11 +228,20 @@ void PdfPageView::setHits(const QList<PdfHit> &hits, int current) {
   viewport()->update();
 }
 
+const QList<QPolygonF> &PdfPageView::hitBounds(int index) {
+  PdfHit &hit = hits_[index];
+  if (!hit.resolved) {
+    hit.resolved = true;
+    if (document_) hit.bounds = document_->getSelectionAtIndex(hit.page, hit.start, hit.length).bounds();
+  }
+  return hit.bounds;
+}
+
 void PdfPageView::goToHit(int index) {
   if (index < 0 || index >= hits_.size()) return;
   const PdfHit &hit = hits_[index];
   QRectF box;
-  for (const QPolygonF &p : hit.bounds) box |= p.boundingRect();
+  for (const QPolygonF &p : hitBounds(index)) box |= p.boundingRect();
   const QRect r = pageTransform(hit.page).mapRect(box).toAlignedRect();
   settingPage_ = true;
   verticalScrollBar()->setValue(r.center().y() - viewport()->height() / 2);
@@ -344,12 +353,12 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
   if (hits_.isEmpty()) return;
   painter.setPen(Qt::NoPen);
   for (int h = 0; h < hits_.size(); ++h) {
-    const PdfHit &hit = hits_[h];
-    const QRect r = pageRect(hit.page);
+    const int page = hits_[h].page;
+    const QRect r = pageRect(page);
     if (!r.intersects(visible)) continue;
     painter.setBrush(h == currentHit_ ? QColor(255, 140, 0, 150) : QColor(255, 220, 0, 90));
-    const QTransform t = pageTransform(hit.page);
-    for (const QPolygonF &p : hit.bounds) painter.drawPolygon(t.map(p));
+    const QTransform t = pageTransform(page);
+    for (const QPolygonF &p : hitBounds(h)) painter.drawPolygon(t.map(p));
   }
 }
 

@@ -56,6 +56,8 @@ class PdfPageView : public QAbstractScrollArea {
   void setHits(const QList<PdfHit> &hits, int current);
   void clearHits() { setHits({}, -1); }
   const QList<PdfHit> &hits() const { return hits_; }
+  // The hit's outline on its page, asked of the document on first use.
+  const QList<QPolygonF> &hitBounds(int index);
   void goToHit(int index);
 
   // The page's place in the laid-out content, in logical pixels.

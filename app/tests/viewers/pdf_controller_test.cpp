@@ -197,7 +197,7 @@ class PdfControllerTest : public oc::test::TestCase {
       if (found && !emptyQuery) {
         const PdfHit &hit = r.ctl.hits()[r.ctl.hitIndex()];
         QCOMPARE(hit.page, r.ctl.hits().size() == 1 ? 11 : r.ctl.hitIndex());
-        QVERIFY(!hit.bounds.isEmpty());
+        QVERIFY(!r.view->hitBounds(r.ctl.hitIndex()).isEmpty());
         QCOMPARE(r.ctl.pageIndex(), hit.page);
       }
     }
