@@ -20,10 +20,21 @@ namespace {
 int textReads = 0;
 
 // QtPdf logs every outline item without a destination; for the reader these
-// are ordinary entries that lead to the first page.
+// are ordinary entries that lead to the first page. A category filter (not
+// setFilterRules, which would replace everybody's rules) turns that one off.
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void bookmarkLogFilter(QLoggingCategory *category) {
+  if (previousFilter) previousFilter(category);
+  if (qstrcmp(category->categoryName(), "qt.pdf.bookmarks") == 0) {
+    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+      category->setEnabled(type, false);
+  }
+}
+
 void silenceBookmarkLog() {
   static const bool done = [] {
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.pdf.bookmarks=false"));
+    previousFilter = QLoggingCategory::installFilter(bookmarkLogFilter);
     return true;
   }();
   (void)done;

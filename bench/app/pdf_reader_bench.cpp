@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -61,7 +62,12 @@ double statusKb(const char *key) {
   std::string line;
   const std::string prefix = std::string(key) + ":";
   while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
+    if (line.rfind(prefix, 0) == 0) {
+      const size_t digits = line.find_first_of("0123456789");
+      long kb = 0;
+      if (digits != std::string::npos) std::from_chars(line.data() + digits, line.data() + line.size(), kb);
+      return double(kb);
+    }
   return 0;
 }
 
