@@ -10,16 +10,14 @@ const QImage *PdfRenderCache::find(const PdfImageKey &key) const {
 }
 
 void PdfRenderCache::insert(const PdfImageKey &key, const QImage &image, int nearPage) {
-  auto [it, added] = images_.insert_or_assign(key, image);
-  (void)it;
-  (void)added;
-  bytes_ = 0;
-  for (const auto &[k, v] : images_) bytes_ += static_cast<std::size_t>(v.sizeInBytes());
+  if (auto old = images_.find(key); old != images_.end())
+    bytes_ -= static_cast<std::size_t>(old->second.sizeInBytes());
+  images_.insert_or_assign(key, image);
+  bytes_ += static_cast<std::size_t>(image.sizeInBytes());
   while (bytes_ > limit_ && images_.size() > 1) {
     auto farthest = images_.end();
     int distance = -1;
     for (auto i = images_.begin(); i != images_.end(); ++i) {
-      if (!(i->first < key) && !(key < i->first)) continue;
       const int d = std::abs(i->first.page - nearPage);
       if (d > distance) {
         distance = d;

@@ -25,8 +25,9 @@ class PdfRenderCache {
   explicit PdfRenderCache(std::size_t limitBytes) : limit_(limitBytes) {}
 
   const QImage *find(const PdfImageKey &key) const;
-  // Stores the image, then drops the farthest ones from nearPage until the
-  // bytes fit again (never the image just stored).
+  // Stores the image, then drops the images farthest from nearPage (the new
+  // one too, if it is the farthest) until the bytes fit again; the nearest
+  // image stays even when it alone is over the bound.
   void insert(const PdfImageKey &key, const QImage &image, int nearPage);
   void clear();
   std::size_t bytes() const { return bytes_; }

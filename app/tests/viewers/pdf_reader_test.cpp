@@ -79,6 +79,17 @@ class PdfReaderTest : public oc::test::TestCase {
     QCOMPARE(reader->pageView() != nullptr, content == PdfReaderView::Content::pages);
   }
 
+  // Visible pages arrive from the render thread at their shown size in
+  // device pixels; only those near the viewport are asked for.
+  void pagesRender() {
+    auto reader = shown(oc::test::samplePdf(12));
+    PdfPageView *view = reader->pageView();
+    QTRY_VERIFY(view->pendingRenders() == 0 && view->cache().size() > 0);
+    const QSize first = (QSizeF(view->pageRect(0).size()) * view->devicePixelRatioF()).toSize();
+    QVERIFY(view->cache().find(PdfImageKey{0, first, 0}));
+    QVERIFY(view->cache().size() <= 3);
+  }
+
   void pageField_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");  // -1: stays on page index 4
