@@ -38,6 +38,7 @@ FoldedText foldForSearch(const QString &text) {
   out.to.reserve(static_cast<size_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2 *nfkd = icu::Normalizer2::getNFKDInstance(status);
   const auto *units = reinterpret_cast<const UChar *>(text.utf16());
   const int length = static_cast<int>(text.size());
   for (int i = 0; i < length;) {
@@ -46,7 +47,11 @@ FoldedText foldForSearch(const QString &text) {
     U16_NEXT(units, i, length, c);
     const qsizetype before = out.text.size();
     icu::UnicodeString decomposed;
-    if (U_FAILURE(status) || !nfd->getDecomposition(c, decomposed)) decomposed = icu::UnicodeString(c);
+    // Typeset text comes out of a PDF with its ligatures (ﬁ, ﬂ, ﬀ…), which
+    // only the compatibility decomposition takes apart: without it "filler"
+    // would not find "ﬁller".
+    const icu::Normalizer2 *form = (c >= 0xFB00 && c <= 0xFB06) ? nfkd : nfd;
+    if (U_FAILURE(status) || !form->getDecomposition(c, decomposed)) decomposed = icu::UnicodeString(c);
     for (int32_t k = 0; k < decomposed.length();) {
       UChar32 d = decomposed.char32At(k);
       k += U16_LENGTH(d);

@@ -172,6 +172,7 @@ class PdfControllerTest : public oc::test::TestCase {
                                                  << QStringList{"12 / 12", "1 / 12", "2 / 12"};
     QTest::newRow("one hit stays in both directions")
         << QStringList{"page 12>", "page 12<", "page 12>"} << QStringList{"1 / 1", "1 / 1", "1 / 1"};
+    QTest::newRow("through a typeset ligature") << QStringList{"filler>"} << QStringList{"1 / 144"};
     QTest::newRow("no hit, twice") << QStringList{"zzz>", "zzz>"} << QStringList{notFound, notFound};
     QTest::newRow("a new query after steps starts at hit 1")
         << QStringList{"resume>", "resume>", "resume>", "résumé>"}

@@ -21,6 +21,7 @@ class PdfTextTest : public oc::test::TestCase {
     QTest::newRow("combining marks") << QStringLiteral("Re\u0301sume\u0301") << QStringLiteral("resume");
     QTest::newRow("Vietnamese with đ and Đ") << QStringLiteral("Đường đi") << QStringLiteral("duong di");
     QTest::newRow("dotted capital I loses its dot") << QStringLiteral("\u0130x") << QStringLiteral("ix");
+    QTest::newRow("typeset ligatures") << QStringLiteral("\uFB01ller \uFB02ow") << QStringLiteral("filler flow");
     QTest::newRow("outside the BMP") << QStringLiteral("a\U0001D400b") << QStringLiteral("a\U0001D400b");
   }
 
@@ -42,6 +43,8 @@ class PdfTextTest : public oc::test::TestCase {
                                  << QStringLiteral("Résumé");
     QTest::newRow("decomposed") << QStringLiteral("x Re\u0301sume\u0301!") << QStringLiteral("resume")
                                 << QStringLiteral("Re\u0301sume\u0301");
+    QTest::newRow("a ligature as a whole") << QStringLiteral("quiet \uFB01ller") << QStringLiteral("filler")
+                                           << QStringLiteral("\uFB01ller");
     QTest::newRow("after a surrogate pair") << QStringLiteral("\U0001F600 Đà") << QStringLiteral("da")
                                             << QStringLiteral("Đà");
   }
