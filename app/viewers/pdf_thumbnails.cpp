@@ -11,6 +11,19 @@
 
 namespace oc::viewers {
 
+namespace {
+
+// A hairline edge, so a blank page still shows where it is on a light list.
+QImage framed(QImage image) {
+  QPainter painter(&image);
+  painter.setPen(QPen(QColor(0, 0, 0, 70), 0));
+  painter.drawRect(QRectF(0.5, 0.5, image.width() - 1.0, image.height() - 1.0));
+  painter.end();
+  return image;
+}
+
+}  // namespace
+
 PdfThumbnailModel::PdfThumbnailModel(QObject *parent)
     : QAbstractListModel(parent), renderer_(new QPdfPageRenderer(this)) {
   renderer_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
@@ -21,7 +34,7 @@ PdfThumbnailModel::PdfThumbnailModel(QObject *parent)
             const int page = it->second;
             pending_.erase(it);
             if (image.isNull()) return;
-            QImage shown = onWhitePaper(image);
+            QImage shown = framed(onWhitePaper(image));
             shown.setDevicePixelRatio(dpr_);
             images_[page] = shown;
             const QModelIndex at = index(page);
@@ -67,7 +80,7 @@ QVariant PdfThumbnailModel::data(const QModelIndex &index, int role) const {
   }
   QImage blank(size, QImage::Format_RGB32);
   blank.fill(Qt::white);
-  return blank;
+  return framed(blank);
 }
 
 PdfThumbnails::PdfThumbnails(QWidget *parent) : QListView(parent), model_(new PdfThumbnailModel(this)) {
