@@ -144,7 +144,8 @@ BENCHMARK(BM_PdfSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
 // events.
 void BM_PdfScroll(benchmark::State &state) {
   const QString path = samplePath();
-  double stallMs = 0;
+  double paintMs = 0;
+  double eventsMs = 0;
   double before = 0, firstPeak = 0, secondPeak = 0;
   for (auto _ : state) {
     QPdfDocument document;
@@ -161,14 +162,14 @@ void BM_PdfScroll(benchmark::State &state) {
         step.start();
         bar->setValue(y);
         view.viewport()->repaint();
-        stallMs = std::max(stallMs, double(step.nsecsElapsed()) / 1e6);
+        paintMs = std::max(paintMs, double(step.nsecsElapsed()) / 1e6);
         QElapsedTimer wait;
         wait.start();
         while (view.pendingRenders() > 0 && wait.elapsed() < 2000) {
           QElapsedTimer chunk;
           chunk.start();
           QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-          stallMs = std::max(stallMs, double(chunk.nsecsElapsed()) / 1e6);
+          eventsMs = std::max(eventsMs, double(chunk.nsecsElapsed()) / 1e6);
         }
       }
     };
@@ -184,7 +185,9 @@ void BM_PdfScroll(benchmark::State &state) {
   }
   state.counters["peak_growth_MB"] = (firstPeak - before) / 1024.0;
   state.counters["second_pass_growth_MB"] = (secondPeak - firstPeak) / 1024.0;
-  state.counters["longest_stall_ms"] = stallMs;
+  state.counters["longest_stall_ms"] = std::max(paintMs, eventsMs);
+  state.counters["longest_paint_ms"] = paintMs;
+  state.counters["longest_events_ms"] = eventsMs;
 }
 BENCHMARK(BM_PdfScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
