@@ -48,16 +48,51 @@ class CellDelegate final : public QStyledItemDelegate {
   }
 };
 
-// The pinned header row ends in a divider at full strength.
+// The pinned header row: bold names padded like the body cells, the sort
+// chevron 2 px after the sorted column's name, and a divider at full
+// strength under the row.
 class HeaderRow final : public QHeaderView {
  public:
   HeaderRow(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 
  protected:
   void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logicalIndex;
+    option.text.clear();
+    option.sortIndicator = QStyleOptionHeader::None;
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+
     painter->save();
+    const QAbstractItemModel *m = model();
+    const QFont font = m->headerData(logicalIndex, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    const QVariant fg = m->headerData(logicalIndex, Qt::Horizontal, Qt::ForegroundRole);
+    const QColor color = fg.isValid() ? fg.value<QColor>() : palette().color(QPalette::ButtonText);
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString name = m->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+    const bool chevron = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    const int chevronWidth = chevron ? 2 + 8 : 0;
+    // The body's delegate adds the style's text margin inside its padding.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect text = logicalIndex == 0 ? rect.adjusted(0, 0, -8 - margin, 0)
+                                         : rect.adjusted(6 + margin, 0, -6 - margin - chevronWidth, 0);
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, text.width());
+    painter->drawText(text, Qt::AlignVCenter | (logicalIndex == 0 ? Qt::AlignRight : Qt::AlignLeft), shown);
+    if (chevron) {
+      const int x = text.left() + metrics.horizontalAdvance(shown) + 2, y = rect.center().y();
+      const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
+      QPen pen(color, 1.5);
+      painter->setPen(pen);
+      painter->setRenderHint(QPainter::Antialiasing);
+      const int d = up ? -1 : 1;
+      painter->drawPolyline(QPolygonF{QPointF(x, y - 2 * d), QPointF(x + 4, y + 2 * d), QPointF(x + 8, y - 2 * d)});
+    }
     painter->setPen(dividerColor(palette(), 1.0));
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->restore();
   }
