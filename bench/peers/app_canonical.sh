@@ -3,7 +3,7 @@
 # Vietnamese text, against memcmp of the same text (the floor). Prints each
 # time and its ratio to memcmp.
 set -euo pipefail
-"$OC_APP_BENCH_BIN" --benchmark_min_time=0.3 --benchmark_format=json 2>/dev/null | python3 -c '
+"$OC_APP_BENCH_BIN" --benchmark_filter='^BM_(Memcmp|CanonicallyEqual|IsNfcAround)' --benchmark_min_time=0.3 --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 runs = {b["name"]: b["real_time"] * unit[b["time_unit"]] for b in json.load(sys.stdin)["benchmarks"]}

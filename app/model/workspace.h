@@ -1,0 +1,196 @@
+// The application's one model object: the open folder and its tree, the
+// tabs and which one is active, the recent folders, the flags that open the
+// window's sheets and pickers, the compare selection and the last error to
+// show. Lives on the GUI thread for the life of the process; it owns its
+// documents and the folder tree, and views hold QPointer to them.
+//
+// Published properties emit their own signal on every assignment, also of
+// the value already held. Every structural change and every change of a
+// document (debounced by 1 s) re-arms one session save 0.8 s later.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "model/compare_pick_kind.h"
+#include "model/editor_document.h"
+#include "model/file_node.h"
+
+namespace oc::model {
+
+struct WorkspaceConfig {
+  // The session file to restore from and save to; none: start empty.
+  std::optional<QString> stateFile;
+};
+
+class Workspace : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(std::optional<QString> rootURL READ rootURL WRITE setRootURL NOTIFY rootURLChanged)
+  Q_PROPERTY(oc::model::FileNode *root READ root NOTIFY rootChanged)
+  Q_PROPERTY(QList<oc::model::EditorDocument *> tabs READ tabs NOTIFY tabsChanged)
+  Q_PROPERTY(std::optional<QUuid> activeID READ activeID WRITE setActiveID NOTIFY activeIDChanged)
+  Q_PROPERTY(QStringList recentFolders READ recentFolders WRITE setRecentFolders NOTIFY
+                 recentFoldersChanged)
+  Q_PROPERTY(std::optional<QDateTime> sessionSavedAt READ sessionSavedAt WRITE setSessionSavedAt
+                 NOTIFY sessionSavedAtChanged)
+  Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY
+                 errorMessageChanged)
+  Q_PROPERTY(
+      bool showQuickOpen READ showQuickOpen WRITE setShowQuickOpen NOTIFY showQuickOpenChanged)
+  Q_PROPERTY(bool showPalette READ showPalette WRITE setShowPalette NOTIFY showPaletteChanged)
+  Q_PROPERTY(bool showFolderPicker READ showFolderPicker WRITE setShowFolderPicker NOTIFY
+                 showFolderPickerChanged)
+  Q_PROPERTY(
+      bool showFilePicker READ showFilePicker WRITE setShowFilePicker NOTIFY showFilePickerChanged)
+  Q_PROPERTY(bool showSaveAs READ showSaveAs WRITE setShowSaveAs NOTIFY showSaveAsChanged)
+  Q_PROPERTY(bool showGoToLine READ showGoToLine WRITE setShowGoToLine NOTIFY showGoToLineChanged)
+  Q_PROPERTY(std::optional<QString> compareCandidate READ compareCandidate WRITE setCompareCandidate
+                 NOTIFY compareCandidateChanged)
+  Q_PROPERTY(std::optional<oc::model::ComparePickKind> comparePick READ comparePick WRITE
+                 setComparePick NOTIFY comparePickChanged)
+
+ public:
+  static constexpr qsizetype kClosedPathsCap = 30;
+  static constexpr int kDocumentQuietMs = 1000;
+  static constexpr int kSessionSaveDelayMs = 800;
+
+  explicit Workspace(WorkspaceConfig config = {}, QObject *parent = nullptr);
+  ~Workspace() override;
+
+  // ---- fields, in their order
+  // The open folder's path (the name is the platform's; here it is a path).
+  const std::optional<QString> &rootURL() const { return rootURL_; }
+  void setRootURL(std::optional<QString> url);
+  FileNode *root() const { return root_.get(); }
+  void setRoot(std::unique_ptr<FileNode> root);
+  // In tab order; owned by the workspace.
+  const QList<EditorDocument *> &tabs() const { return tabs_; }
+  const std::optional<QUuid> &activeID() const { return activeID_; }
+  void setActiveID(std::optional<QUuid> id);
+  const QStringList &recentFolders() const { return recentFolders_; }
+  void setRecentFolders(QStringList folders);
+  const std::optional<QDateTime> &sessionSavedAt() const { return sessionSavedAt_; }
+  void setSessionSavedAt(std::optional<QDateTime> at);
+  const std::optional<QString> &errorMessage() const { return errorMessage_; }
+  void setErrorMessage(std::optional<QString> message);
+  // The window sets these back to false when the dialog closes.
+  bool showQuickOpen() const { return showQuickOpen_; }
+  void setShowQuickOpen(bool show);
+  bool showPalette() const { return showPalette_; }
+  void setShowPalette(bool show);
+  bool showFolderPicker() const { return showFolderPicker_; }
+  void setShowFolderPicker(bool show);
+  bool showFilePicker() const { return showFilePicker_; }
+  void setShowFilePicker(bool show);
+  bool showSaveAs() const { return showSaveAs_; }
+  void setShowSaveAs(bool show);
+  bool showGoToLine() const { return showGoToLine_; }
+  void setShowGoToLine(bool show);
+  // The folder whose access is held. Linux has no security scope: a path.
+  const std::optional<QString> &accessing() const { return accessing_; }
+  void setAccessing(std::optional<QString> path) { accessing_ = std::move(path); }
+  const std::optional<QStringList> &fileListCache() const { return fileListCache_; }
+  void setFileListCache(std::optional<QStringList> files) { fileListCache_ = std::move(files); }
+  const std::optional<QString> &compareCandidate() const { return compareCandidate_; }
+  void setCompareCandidate(std::optional<QString> path);
+  const std::optional<ComparePickKind> &comparePick() const { return comparePick_; }
+  void setComparePick(std::optional<ComparePickKind> kind);
+  // Paths whose access lasts until the process ends.
+  const QStringList &scopedURLs() const { return scopedURLs_; }
+  // Recently closed file tabs, oldest first, at most 30, each path once.
+  const QStringList &closedPaths() const { return closedPaths_; }
+
+  // ---- operations
+  // The active tab, if any.
+  EditorDocument *active() const;
+
+  // The message of a failure for the window's alert: a core error's message
+  // unchanged, another exception's description; it replaces any earlier one.
+  void report(const std::exception &error);
+  void report(const QString &message);
+
+  // A new untitled text tab, numbered one above the highest path-less tab.
+  EditorDocument *newTab();
+  // Removes a tab and activates its right neighbour (or the new last tab).
+  // Asks nothing: whoever warns about unsaved changes does so first. A
+  // document that is not a tab changes nothing.
+  void close(EditorDocument *document);
+  // The tab `offset` places to the right, wrapping around.
+  void selectTab(qint64 offset);
+  // The tab with this 1-based number; 9 and more mean the last.
+  void selectTabNumber(qint64 number);
+
+  // (Re)arms the one delayed session save.
+  void scheduleSessionSave();
+  // Writes the session now.
+  void saveSessionNow();
+  // How often saveSessionNow ran.
+  qint64 sessionSaveCount() const { return sessionSaveCount_; }
+  // The armed session save.
+  const QTimer &saveWork() const { return saveWork_; }
+
+ signals:
+  void rootURLChanged();
+  void rootChanged();
+  void tabsChanged();
+  void activeIDChanged();
+  void recentFoldersChanged();
+  void sessionSavedAtChanged();
+  void errorMessageChanged();
+  void showQuickOpenChanged();
+  void showPaletteChanged();
+  void showFolderPickerChanged();
+  void showFilePickerChanged();
+  void showSaveAsChanged();
+  void showGoToLineChanged();
+  void compareCandidateChanged();
+  void comparePickChanged();
+
+ protected:
+  // Appends a document (taking it over) as the active tab and hooks its
+  // changes to the session save.
+  EditorDocument *add(std::unique_ptr<EditorDocument> document);
+
+ private:
+  template <class T>
+  void publish(T &field, T value, void (Workspace::*signal)());
+  qsizetype indexOf(const EditorDocument *document) const;
+
+  const WorkspaceConfig config_;
+  std::optional<QString> rootURL_;
+  std::unique_ptr<FileNode> root_;
+  QList<EditorDocument *> tabs_;
+  std::optional<QUuid> activeID_;
+  QStringList recentFolders_;
+  std::optional<QDateTime> sessionSavedAt_;
+  std::optional<QString> errorMessage_;
+  bool showQuickOpen_ = false;
+  bool showPalette_ = false;
+  bool showFolderPicker_ = false;
+  bool showFilePicker_ = false;
+  bool showSaveAs_ = false;
+  bool showGoToLine_ = false;
+  std::optional<QString> accessing_;
+  // Per document: the timer that waits for its changes to pause.
+  QHash<QUuid, QPointer<QTimer>> cancellables_;
+  QTimer saveWork_;
+  std::optional<QStringList> fileListCache_;
+  std::optional<QString> compareCandidate_;
+  std::optional<ComparePickKind> comparePick_;
+  QStringList scopedURLs_;
+  QStringList closedPaths_;
+
+  qint64 sessionSaveCount_ = 0;
+};
+
+}  // namespace oc::model
