@@ -35,7 +35,7 @@ QVariant evaluate(WebPreview &view, const QString &script) {
 
 // A page whose whole body is one link.
 QString linkPage(const QString &href) {
-  return "<html><body style='margin:0'><a href='" + href +
+  return "<html><body style='margin:0'><a id='mark' href='" + href +
          "' style='display:block;width:100vw;height:100vh'>go</a></body></html>";
 }
 
@@ -130,8 +130,19 @@ class WebViewTest : public oc::test::TestCase {
     QTest::newRow("other scheme does nothing") << linkPage("ftp://127.0.0.1/x") << true << "";
     QTest::newRow("meta refresh does nothing")
         << "<html><head><meta http-equiv='refresh' content='0;url=http://127.0.0.1:9/refresh'>"
-           "</head><body>stay</body></html>"
+           "</head><body id='mark'>stay</body></html>"
         << false << "";
+    QTest::newRow("meta refresh of the page itself does nothing")
+        << "<html><head><meta http-equiv='refresh' content='0'></head><body id='mark'>stay</body></html>"
+        << false << "";
+    QTest::newRow("form post does nothing")
+        << "<html><body style='margin:0'><form method='post'><button id='mark' "
+           "style='width:100vw;height:100vh'>send</button></form></body></html>"
+        << true << "";
+    QTest::newRow("form to a server does nothing")
+        << "<html><body style='margin:0'><form action='http://127.0.0.1:9/form'><button id='mark' "
+           "style='width:100vw;height:100vh'>send</button></form></body></html>"
+        << true << "";
   }
   void linksAndRefreshes() {
     QFETCH(QString, html);
@@ -160,6 +171,9 @@ class WebViewTest : public oc::test::TestCase {
     }
     QCOMPARE(view.url(), page);
     QCOMPARE(view.loads(), 1);
+    // The engine reports a refused navigation as a started load; the page
+    // itself must be the one shown.
+    QCOMPARE(evaluate(view, "document.getElementById('mark') !== null").toBool(), true);
   }
 };
 
