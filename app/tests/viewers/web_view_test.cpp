@@ -34,8 +34,8 @@ QVariant evaluate(WebPreview &view, const QString &script) {
 }
 
 // A page whose whole body is one link.
-QString linkPage(const QString &href) {
-  return "<html><body style='margin:0'><a id='mark' href='" + href +
+QString linkPage(const QString &href, const QString &attributes = {}) {
+  return "<html><body style='margin:0'><a id='mark' " + attributes + " href='" + href +
          "' style='display:block;width:100vw;height:100vh'>go</a></body></html>";
 }
 
@@ -126,6 +126,10 @@ class WebViewTest : public oc::test::TestCase {
                                              << "http://127.0.0.1:9/link";
     QTest::newRow("mailto link opens outside") << linkPage("mailto:a@example.org") << true
                                                << "mailto:a@example.org";
+    QTest::newRow("new-window link opens outside, no window")
+        << linkPage("https://127.0.0.1:9/blank", "target='_blank'") << true << "https://127.0.0.1:9/blank";
+    QTest::newRow("new-window file link does nothing")
+        << linkPage("file:///etc/hostname", "target='_blank'") << true << "";
     QTest::newRow("file link does nothing") << linkPage("file:///etc/hostname") << true << "";
     QTest::newRow("other scheme does nothing") << linkPage("ftp://127.0.0.1/x") << true << "";
     QTest::newRow("meta refresh does nothing")
