@@ -25,11 +25,4 @@ int pageIndexForNumber(std::int64_t number, int pageCount) {
   return static_cast<int>(clamped - 1);
 }
 
-QString decimalText(long long number) {
-  char buf[24];
-  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, number);
-  (void)error;
-  return QString::fromLatin1(buf, end - buf);
-}
-
 }  // namespace oc::viewers

@@ -2,6 +2,7 @@
 // digits only, within the signed 64-bit range; anything else is no number.
 #pragma once
 
+#include "model/number_text.h"
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -17,6 +18,6 @@ std::optional<std::int64_t> parsePageNumber(QStringView text);
 int pageIndexForNumber(std::int64_t number, int pageCount);
 
 // A number as the reader shows it (page numbers, hit counts).
-QString decimalText(long long number);
+using oc::model::decimalText;
 
 }  // namespace oc::viewers

@@ -1,3 +1,4 @@
+#include "model/number_text.h"
 #include "viewers/pdf_sample.h"
 
 #include <QFont>
@@ -11,14 +12,9 @@
 
 namespace oc::viewers {
 
-namespace {
+using oc::model::decimalText;
 
-QString decimalText(int number) {
-  char buf[16];
-  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, number);
-  (void)error;
-  return QString::fromLatin1(buf, end - buf);
-}
+namespace {
 
 QImage sampleImage(int page) {
   QImage image(240, 160, QImage::Format_RGB32);
