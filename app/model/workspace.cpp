@@ -13,6 +13,9 @@ Workspace::Workspace(WorkspaceConfig config, QObject *parent)
   saveWork_.setTimerType(Qt::PreciseTimer);
   saveWork_.setInterval(kSessionSaveDelayMs);
   connect(&saveWork_, &QTimer::timeout, this, &Workspace::saveSessionNow);
+  warmFileList_.setSingleShot(true);
+  warmFileList_.setInterval(0);
+  connect(&warmFileList_, &QTimer::timeout, this, &Workspace::warmFileList);
 }
 
 // Documents go before the tree and the timers they would otherwise outlive.

@@ -25,12 +25,17 @@
 #include "model/compare_pick_kind.h"
 #include "model/editor_document.h"
 #include "model/file_node.h"
+#include "model/utf16_range.h"
 
 namespace oc::model {
+
+class Prefs;
 
 struct WorkspaceConfig {
   // The session file to restore from and save to; none: start empty.
   std::optional<QString> stateFile;
+  // Where the open folder is remembered; none: the application's own store.
+  Prefs *prefs = nullptr;
 };
 
 class Workspace : public QObject {
@@ -130,6 +135,68 @@ class Workspace : public QObject {
   // The tab with this 1-based number; 9 and more mean the last.
   void selectTabNumber(qint64 number);
 
+  // ---- opening files and folders (workspace_files.cpp)
+  // Shows the file in a tab and returns it, or none when it cannot be read
+  // (the failure is reported). A path already open, also through "." or
+  // ".." components or a symbolic link, activates its tab without reading
+  // the file again. The line is 1-based; the column range (UTF-16 units
+  // from the line's start, with a line only) is not checked: the editor
+  // clamps. PDF and image tabs are made without reading the file.
+  EditorDocument *open(const QString &path, std::optional<qint64> line = std::nullopt,
+                       std::optional<Utf16Range> column = std::nullopt);
+  // Linux grants no scoped access: open as it is.
+  EditorDocument *openExternal(const QString &path) { return open(path); }
+  // Makes the folder the workspace folder: a new tree listed one level,
+  // the file list dropped, the folder first in the recent ones.
+  void openFolder(const QString &path);
+  void closeFolder();
+  // Drops the file list and re-lists the folders listed before.
+  void refreshTree();
+  // File operations of the sidebar's name prompt. A name that is empty,
+  // "." or "..", or holds "/" or NUL is refused; a core failure is
+  // reported and changes nothing.
+  EditorDocument *createFile(const QString &folder, const QString &name);
+  void createFolder(const QString &folder, const QString &name);
+  // Also re-points the tabs of the item and, for a folder, of everything in it.
+  void rename(const QString &path, const QString &name);
+  // The open folder's files relative to it, sorted, at most 50000 (cached
+  // until the next save or file operation); without a folder the tabs'
+  // paths in tab order.
+  QStringList allFiles();
+  // Drops the cached file list; with a folder open a new one is walked on
+  // a worker, so the next allFiles() finds it ready.
+  void clearFileList();
+  // A path inside the folder relative to it ("" for the folder itself);
+  // any other path unchanged.
+  QString relativePath(const QString &path) const;
+  // Keeps access to a path for the rest of the run; returns it.
+  QString retainAccess(const QString &path);
+  // Opens the most recently closed file that still exists.
+  void reopenClosedTab();
+
+  // ---- saving and re-encoding (workspace_saving.cpp); only text is written
+  // Writes a document (none: the active tab) to its path. One without a
+  // path becomes the Save As target and raises showSaveAs.
+  void save(EditorDocument *document = nullptr);
+  // The document that asked for Save As, once; none when none asked (the
+  // window then offers the active tab).
+  EditorDocument *takeSaveAsTarget();
+  // Writes the active tab at path, which becomes its path.
+  void saveAs(const QString &path);
+  // Writes that document at path if it is still an open text tab; none
+  // (a target that has gone) writes nothing.
+  void saveAs(const QString &path, EditorDocument *document);
+  // Saves every modified text tab with a path; a failure is reported and
+  // the rest are still saved.
+  void saveAll();
+  // Re-reads the file in that encoding, dropping unsaved edits: the caller
+  // asks first.
+  void reopen(EditorDocument *document, const QString &encoding);
+  void reloadFromDisk(EditorDocument *document);
+  // The next save writes this encoding and byte-order mark; the text must
+  // be representable in it. Modified until then.
+  void convert(EditorDocument *document, const QString &encoding, bool bom);
+
   // (Re)arms the one delayed session save.
   void scheduleSessionSave();
   // Writes the session now.
@@ -165,6 +232,12 @@ class Workspace : public QObject {
   template <class T>
   void publish(T &field, T value, void (Workspace::*signal)());
   qsizetype indexOf(const EditorDocument *document) const;
+  Prefs &prefs() const;
+  // Re-lists every folder of the tree listed before.
+  void walkTree();
+  // The path a tab lookup compares: the canonical one when the file exists.
+  QString lookupPath(const EditorDocument *document);
+  void warmFileList();
 
   const WorkspaceConfig config_;
   std::optional<QString> rootURL_;
@@ -191,6 +264,19 @@ class Workspace : public QObject {
   QStringList closedPaths_;
 
   qint64 sessionSaveCount_ = 0;
+
+  struct CanonicalPath {
+    QString path;       // the tab's path it was made from
+    QString canonical;  // what lookups compare
+  };
+  // Per tab; an entry whose path no longer matches the tab's is made anew.
+  QHash<QUuid, CanonicalPath> canonicalPaths_;
+  QPointer<EditorDocument> saveAsTarget_;
+  // Counts clearings of the file list: a walk started before the last one
+  // is stale.
+  qint64 fileListGeneration_ = 0;
+  // Several clearings in one turn of the event loop start one walk.
+  QTimer warmFileList_;
 };
 
 }  // namespace oc::model
