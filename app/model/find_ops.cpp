@@ -134,8 +134,10 @@ void Workspace::useSelectionForFind() {
   if (!doc) return;
   const QString &text = doc->text();
   Utf16Range range = doc->selection();
+  // The word rule clamps its position; a caret past the end takes nothing.
+  if (range.end() > text.size()) return;
   if (range.length == 0) range = word(text, range.location);
-  if (range.length == 0 || range.end() > text.size()) return;
+  if (range.length == 0) return;
   find_->setQuery(text.sliced(range.location, range.length));
   find_->setMode(oc::SearchMode::Normal);
 }

@@ -1,21 +1,21 @@
-// The word around a position: the stretch that double-click selection, the
-// case commands and "use selection for find" take when nothing is selected.
+// The word around a position: the one rule behind changing the case of the
+// word at the caret and taking the word at the caret as the find text.
 #pragma once
 
+#include <QChar>
 #include <QStringView>
 
 #include "model/utf16_range.h"
 
 namespace oc::model {
 
-// A word unit is "_" or a UTF-16 unit of a letter, mark or number category.
-// Marks count, so "e" + U+0301 stays one word (QChar::isLetterOrNumber
-// would split it); a surrogate half never counts, so an astral character
-// ends a word rather than being cut in two.
-bool isWordUnit(char16_t unit);
+// "_" or a UTF-16 unit of category Letter, Mark or Number. Marks count, so a
+// decomposed "é" stays one word; a surrogate unit never counts.
+bool isWordUnit(QChar c);
 
-// The word units on both sides of `at` (length 0 when there are none). A
-// position past the end gives an empty range there.
+// The run of word units around at (clamped to the text), from the first
+// unit of the run before at to the last one from at on; length 0 when
+// neither side of at is a word unit.
 Utf16Range word(QStringView text, qsizetype at);
 
 }  // namespace oc::model
