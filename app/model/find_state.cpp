@@ -77,7 +77,9 @@ void FindState::remember() {
     if (!canonicallyEqual(entry, query_)) next.append(entry);
   }
   setHistory(next);
-  prefs_.setList(Prefs::findHistory, history_);
+  // The store writes its file through at once: repeated Find Next with the
+  // pattern already first must not rewrite it on every step.
+  if (prefs_.list(Prefs::findHistory) != history_) prefs_.setList(Prefs::findHistory, history_);
 }
 
 }  // namespace oc::model

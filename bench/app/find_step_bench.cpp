@@ -65,6 +65,8 @@ void BM_FindAllFloor(benchmark::State &state) {
   oc::SearchOptions options;
   options.pattern = "needle";
   for (auto _ : state) {
+    // As the first steps below do: case-sensitive and not in turn.
+    options.match_case = !options.match_case;
     const auto found = oc::client::findAll(utf8, options);
     if (found.size() != size_t(kMatches)) std::abort();
   }

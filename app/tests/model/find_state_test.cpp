@@ -179,7 +179,8 @@ class FindStateTest : public oc::test::TestCase {
     QCOMPARE(f.history(), after);
     QCOMPARE(prefs.list(Prefs::findHistory), after);
     QCOMPARE(history.count(), query.isEmpty() ? 0 : 1);
-    QCOMPARE(stored.count(), query.isEmpty() ? 0 : 1);
+    // The store writes its file at once: an unchanged list is not rewritten.
+    QCOMPARE(stored.count(), after == before ? 0 : 1);
   }
 
   void aNewStateReadsTheStoredList() {
