@@ -70,6 +70,10 @@ void Workspace::shiftFindScope(EditorDocument *document, qsizetype delta) {
   scope->chosen = document->selection();
 }
 
+void Workspace::dropFindScopeWhenOff() {
+  if (!find_->inSelection()) findMemory_.scope.reset();
+}
+
 void Workspace::findStep(bool forward) {
   EditorDocument *doc = textTab(active());
   if (!doc) return;

@@ -274,6 +274,8 @@ class Workspace : public QObject {
   // The path a tab lookup compares: the canonical one when the file exists.
   QString lookupPath(const EditorDocument *document);
   void warmFileList();
+  // Turning in-selection find off ends the walk of the original selection.
+  void dropFindScopeWhenOff();
   // The shared step of the compare operations.
   void openCompare(const DocKind &kind);
 

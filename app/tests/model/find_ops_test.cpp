@@ -202,9 +202,13 @@ class FindOpsTest : public oc::test::TestCase {
     QCOMPARE(doc->selection(), Utf16Range(0, 2));
     QCOMPARE(find->status(), QStringLiteral("1 / 1 matches"));
 
-    // Switched off: the selection no longer restricts.
+    // Switched off, even on again at once: the scope is gone.
+    ws.findStep(true);
+    QCOMPARE(ws.findScope(doc), std::optional(Utf16Range(0, 2)));
     find->setInSelection(false);
+    find->setInSelection(true);
     QVERIFY(!ws.findScope(doc));
+    find->setInSelection(false);
     ws.findStep(true);
     QCOMPARE(find->status(), QStringLiteral("2 / 4 matches"));
   }
