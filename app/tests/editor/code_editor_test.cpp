@@ -181,6 +181,15 @@ class CodeEditorTest : public oc::test::TestCase {
     paint.rehighlight();
     settle();
     QCOMPARE(a->revision(), revision);
+    // Colours set through a cursor are reported as the stretch removed and
+    // inserted again.
+    QTextCursor all(ea->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat red;
+    red.setForeground(QColor(Qt::red));
+    all.mergeCharFormat(red);
+    settle();
+    QCOMPARE(a->revision(), revision);
     QCOMPARE(a->text(), editorText(*ea));
   }
 
