@@ -369,8 +369,8 @@ void CodeEditor::onContentsChange(int position, int removed, int added) {
   const QString &model = doc_->text();
   // Qt's reports can count the final paragraph separator, which is not
   // part of the text.
-  removed = int(std::clamp<qsizetype>(removed, 0, model.size() - position));
-  added = std::clamp(added, 0, textLength() - position);
+  removed = int(std::clamp<qsizetype>(removed, 0, std::max<qsizetype>(0, model.size() - position)));
+  added = std::clamp(added, 0, std::max(0, textLength() - position));
   QString addedText;
   if (added > 0) {
     QTextCursor read(text_);
