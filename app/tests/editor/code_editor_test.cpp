@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -308,6 +310,36 @@ class CodeEditorTest : public oc::test::TestCase {
     QCOMPARE(ed.document()->characterCount() - 1, big.size());
     QCOMPARE(ed.textCursor().selectionStart(), big.size() - 5);
     QCOMPARE(doc->selection(), Utf16Range(big.size() - 5, 3));
+  }
+
+  void setTextRestartsASlicedLoad() {
+    QString big;
+    while (big.size() <= CodeEditor::oneShotLimit + CodeEditor::sliceLength) big += QStringLiteral("abc\n");
+    auto doc = makeDoc(big);
+    CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
+    QVERIFY(ed.loading());
+    doc->setText("small\n");
+    ed.updateNow();
+    QVERIFY(!ed.loading());
+    settle();
+    QCOMPARE(editorText(ed), "small\n");
+    QCOMPARE(doc->text(), "small\n");
+  }
+
+  void droppedFilesAreNotText() {
+    auto doc = makeDoc("abc");
+    CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
+    ed.resize(300, 200);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some file.txt"))});
+    data.setText(QStringLiteral("/tmp/some file.txt"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(doc->text(), "abc");
   }
 
   void typingAids_data() {
