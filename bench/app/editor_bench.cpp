@@ -219,11 +219,16 @@ int main(int argc, char **argv) {
     CodeEditor ed(*doc, args.size() >= 5 ? *EditorTheme::named(args[4]) : EditorTheme::dark(), 15, true);
     ed.resize(900, 600);
     ed.show();
+    ed.activateWindow();
     ed.setFocus();
     QTextCursor sel(ed.document());
     sel.setPosition(30);
     sel.setPosition(60, QTextCursor::KeepAnchor);
     ed.setTextCursor(sel);
+    if (args.size() >= 6) {  // a caret instead of the selection
+      sel.setPosition(args[5].toInt());
+      ed.setTextCursor(sel);
+    }
     return app.exec();
   }
   const QString work = args.size() >= 2 ? args[1] : QDir::tempPath();
