@@ -243,7 +243,7 @@ void CodeEditor::finishLoad() {
 
 void CodeEditor::replaceMiddle(const QString &text) {
   const int oldLength = textLength();
-  const int caret = textCursor().position();
+  const int caret = textCursor().selectionStart();
   const qsizetype newLength = text.size();
 
   // The common prefix, block by block, so only the changed stretch is read.
