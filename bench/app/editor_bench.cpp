@@ -10,12 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,7 +42,10 @@ void out(const std::string &line) {
   std::fflush(stdout);
 }
 
+// Freed memory goes back to the system first, so one measurement does not
+// reuse the pages of the one before.
 double rssMb() {
+  malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/statm"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QList<QByteArray> parts = f.readAll().split(' ');
@@ -140,6 +145,24 @@ Opened open(const QString &text, const QString &language) {
   return o;
 }
 
+// The memory of the text in a bare QTextDocument, not shown: the floor of
+// any editor on QPlainTextEdit.
+double bareDocumentMb(const QString &text) {
+  const double before = rssMb();
+  QTextDocument doc;
+  doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+  doc.setUndoRedoEnabled(false);
+  for (qsizetype p = 0; p < text.size();) {
+    qsizetype e = text.indexOf(u'\n', std::min(p + CodeEditor::sliceLength, text.size()));
+    e = e < 0 ? text.size() : e + 1;
+    QTextCursor at(&doc);
+    at.movePosition(QTextCursor::End);
+    at.insertText(text.mid(p, e - p));
+    p = e;
+  }
+  return rssMb() - before;
+}
+
 void benchCpp(const QString &text, int mb) {
   const double fileMb = double(text.toUtf8().size()) / (1024.0 * 1024.0);
   Opened o = open(text, QStringLiteral("C++"));
@@ -193,6 +216,11 @@ void benchCpp(const QString &text, int mb) {
   out("  tab switch " + num(msSince(t)) + " ms");
   stack.removeWidget(big);
   delete big;
+  other.reset();
+  o.doc.reset();
+  const double floor = bareDocumentMb(text);
+  out("  a bare QTextDocument of the text: " + num(floor) + " MB = " + num(floor / fileMb, 2) +
+      "x the file; the editor's growth is " + num(o.rssGrowthMb / std::max(floor, 1.0), 2) + "x that");
 }
 
 void benchLine(const QString &text) {
