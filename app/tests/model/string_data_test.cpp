@@ -191,6 +191,7 @@ const Fixed kEnglish[] = {
     {"unsavedHint", "Your changes will be lost if you don't save them."},
     {"unsavedFromLastRun",
      "The file could not be read; this is the unsaved text from the last run."},
+    {"readOnlyView", "Very long lines or characters the editor cannot keep: shown read-only."},
 };
 
 const Fixed kVietnamese[] = {
@@ -228,6 +229,8 @@ const Fixed kVietnamese[] = {
     {"unsavedQuestion", "Bạn có muốn lưu các thay đổi của “%@” không?"},
     {"unsavedHint", "Nếu không lưu, các thay đổi sẽ bị mất."},
     {"unsavedFromLastRun", "Không đọc được tệp; đây là nội dung chưa lưu từ lần chạy trước."},
+    {"readOnlyView",
+     "Tệp có dòng quá dài hoặc ký tự trình soạn thảo không giữ nguyên được, nên chỉ mở để xem."},
 };
 
 struct Row {
