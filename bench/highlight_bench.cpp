@@ -1,24 +1,21 @@
 // Tokenizing and highlighting real code that no one here wrote: jQuery (plain
-// and minified, Debian's libjs-jquery), about 1 MB of C++ from the libstdc++
-// headers and 1 MB of Markdown from the system's documentation. When the peer
-// highlighters are installed (kate-syntax-highlighter, batcat), each is timed
-// once on the same input and the ratio printed.
+// and minified, Debian's libjs-jquery), about 1 MB and 3 MiB of C++ from the
+// libstdc++ headers and 1 MB of Markdown from the system's documentation.
+// Whole-text figures are cold: the process's line cache is emptied before
+// each run. The inputs are written under $OC_BENCH_WORK/highlight, where
+// bench/peers/highlight.sh times kate-syntax-highlighter and batcat on them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "highlight/highlight.h"
 #include "highlight/engine.h"
+#include "highlight/line_cache.h"
 #include "frame/util.h"
 
 namespace fs = std::filesystem;
@@ -79,13 +76,27 @@ const std::vector<Input> &inputs() {
     v.push_back({"docs 1 MB", "markdown", "md",
                  first_mb(gather("/usr/share/doc", {".md"}, 1 << 20)), "Markdown", "Markdown",
                  "md"});
+    // As large as highlight() takes, cut at a line's end.
+    std::string big = gather("/usr/include/c++", {".h", ".tcc"}, oc::kMaxHighlightBytes);
+    big.resize(std::min(big.size(), oc::kMaxHighlightBytes));
+    big.resize(big.rfind('\n') + 1);
+    v.push_back({"libstdc++ 3 MiB", "cpp", "cpp", big, "C++", "C++", "cpp"});
+    if (const char *work = std::getenv("OC_BENCH_WORK")) {
+      fs::path dir = fs::path(work) / "highlight";
+      fs::create_directories(dir);
+      for (size_t i = 0; i < v.size(); ++i) {
+        std::ofstream out(dir / ("input" + oc::to_dec(static_cast<int64_t>(i)) + "." + v[i].ext),
+                          std::ios::binary);
+        out << v[i].text;
+      }
+    }
     return v;
   }();
   return all;
 }
 
 size_t tokenize_all(const oc::hl::Grammar &g, const std::string &text) {
-  oc::hl::Tokenizer tk(g);
+  oc::hl::Tokenizer tk(g, oc::hl::TokenizerOptions{.shared_cache = false});
   std::vector<oc::hl::ScopeOp> ops;
   size_t count = 0, i = 0;
   while (i < text.size()) {
@@ -120,7 +131,12 @@ void BM_Highlight(benchmark::State &state, size_t index) {
     state.SkipWithError("input not found");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(oc::highlight(in.text, in.language));
+  for (auto _ : state) {
+    state.PauseTiming();
+    oc::hl::LineCache::instance().clear();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(oc::highlight(in.text, in.language));
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.text.size()));
 }
 
@@ -128,68 +144,31 @@ BENCHMARK_CAPTURE(BM_Highlight, jquery_js, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Highlight, jquery_min_js, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Highlight, libstdcxx_1mb, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Highlight, markdown_1mb, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Highlight, libstdcxx_3mib, 4)->Unit(benchmark::kMillisecond);
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Wall time of a shell command, or a negative value when it failed.
-double time_command(const std::string &cmd) {
-  auto t0 = std::chrono::steady_clock::now();
-  int rc = std::system(cmd.c_str());
-  double s = seconds_since(t0);
-  return rc == 0 ? s : -1.0;
-}
-
-std::string quoted(const std::string &s) { return "'" + s + "'"; }
-
-void say(const std::string &line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-std::string secs(double s) { return s < 0 ? "n/a" : oc::format_f64(std::round(s * 1000) / 1000); }
-
-// One run of highlight() beside one run of each peer on the same file; the
-// counters hold the times and the ratios (ours / theirs: below 1 is faster).
-void BM_VersusPeers(benchmark::State &state, size_t index) {
+// The editor's request after one typed character: the whole text again, one
+// character in its middle changed (alternately, so that every run is an edit).
+void BM_EditRehighlight(benchmark::State &state, size_t index) {
   const Input &in = inputs()[index];
   if (in.text.empty()) {
     state.SkipWithError("input not found");
     return;
   }
-  fs::path dir =
-      fs::temp_directory_path() / ("oc_hl_bench_" + oc::to_dec(static_cast<int64_t>(::getpid())));
-  fs::create_directories(dir);
-  fs::path file = dir / ("input." + in.ext);
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << in.text;
-  }
-  double ours = 0, kate = -1, bat = -1;
+  std::string text = in.text;
+  size_t mid = text.find('\n', text.size() / 2) + 1;
+  while (mid < text.size() && text[mid] == '\n') ++mid;
+  const char original = text[mid];
+  benchmark::DoNotOptimize(oc::highlight(text, in.language));
+  bool edited = false;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(oc::highlight(in.text, in.language));
-    ours = seconds_since(t0);
-    kate = time_command("kate-syntax-highlighter -f ansi -s " + quoted(in.kate_syntax) + " " +
-                        quoted(file.string()) + " > /dev/null 2>&1");
-    bat = time_command("batcat --color=always --paging=never --style=plain --language=" +
-                       in.bat_language + " " + quoted(file.string()) + " > /dev/null 2>&1");
+    edited = !edited;
+    text[mid] = edited ? (original == 'x' ? 'y' : 'x') : original;
+    benchmark::DoNotOptimize(oc::highlight(text, in.language));
   }
-  fs::remove_all(dir);
-  state.counters["ours_s"] = ours;
-  if (kate > 0) state.counters["vs_kate"] = ours / kate;
-  if (bat > 0) state.counters["vs_bat"] = ours / bat;
-  say("highlight " + in.name + ": ours " + secs(ours) + " s, kate-syntax-highlighter " +
-      secs(kate) + " s (ratio " + (kate > 0 ? secs(ours / kate) : "n/a") + "), batcat " +
-      secs(bat) + " s (ratio " + (bat > 0 ? secs(ours / bat) : "n/a") + ")");
 }
 
-BENCHMARK_CAPTURE(BM_VersusPeers, jquery_js, 0)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VersusPeers, jquery_min_js, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VersusPeers, libstdcxx_1mb, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VersusPeers, markdown_1mb, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditRehighlight, jquery_js, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditRehighlight, libstdcxx_3mib, 4)->Unit(benchmark::kMillisecond);
 
 // A 3 MiB minified file on one line: it must end quickly (the line is over
 // the engine's cap, so it fails at once).

@@ -143,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                   0, "support.function.builtin.shell"},
         // A capture with nested patterns: the JSON key is tokenized again inside its capture.
         ScopeCase{"js_regex_in_capture", "javascript", "let r = /a+b/g;\n", "+", 0,
-                  "keyword.operator.quantifier.regexp"}),
+                  "keyword.operator.quantifier.regexp"},
+        // Long lines are searched in runs of start positions: a match far
+        // behind the first run is found, and \G holds only where the search began.
+        ScopeCase{"match_beyond_the_first_run", "c",
+                  "const char *s = \"" + std::string(20'000, 'a') + "\\n\";\n", "\\n", 0,
+                  "constant.character.escape.c"},
+        ScopeCase{"g_anchor_far_along_a_long_line", "python",
+                  "x = b'" + std::string(20'000, 'a') + "\\x00'\n", "\\x00", 0,
+                  "constant.character.escape"}),
     [](const auto &info) { return info.param.name; });
 
 TEST(Engine, CommentPopFollowsTheLineFeed) {
@@ -230,6 +238,57 @@ INSTANTIATE_TEST_SUITE_P(Hostile, EngineFails,
                                                       "\n"},
                                          FailCase{"invalid_utf8", "python", "x = '\xff\xfe'\n"}),
                          [](const auto &info) { return info.param.name; });
+
+TEST(Engine, FailedLineLeavesTheStateItFound) {
+  // Line 2 is over the cap inside a block comment: it fails, and line 3 is
+  // still in the comment.
+  const oc::hl::Grammar *g = Registry::instance().find_stem("c");
+  ASSERT_NE(g, nullptr);
+  Tokenizer tk(*g);
+  std::vector<ScopeOp> ops;
+  ASSERT_TRUE(tk.tokenize_line("/* open\n", ops));
+  EXPECT_FALSE(tk.tokenize_line(std::string(oc::hl::kMaxLineBytes + 1, 'x') + "\n", ops));
+  EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::TooLong);
+  EXPECT_TRUE(ops.empty());
+  ASSERT_TRUE(tk.tokenize_line("shut */ int k;\n", ops));
+  EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::None);
+  bool comment_closed = false;
+  for (const ScopeOp &op : ops)
+    comment_closed |= op.kind == ScopeOp::Pop && op.scope == "comment.block.c" && op.offset == 7;
+  EXPECT_TRUE(comment_closed);
+}
+
+// A line on which a grammar's search costs the square of its length, far
+// beyond the retry limits: it fails on its time budget and the next line
+// is tokenized as usual.
+std::string hostile_hack_line() {
+  std::string line;
+  while (line.size() < 130'000) line += "1e";
+  return line + "\n";
+}
+
+TEST(EngineBudget, LineOverItsBudgetFailsAndTheNextIsTokenized) {
+  const oc::hl::Grammar *g = Registry::instance().find_stem("hack");
+  ASSERT_NE(g, nullptr);
+  Tokenizer tk(*g);
+  std::vector<ScopeOp> ops;
+  EXPECT_FALSE(tk.tokenize_line(hostile_hack_line(), ops));
+  EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::Budget);
+  EXPECT_TRUE(tk.tokenize_line("$x = 1;\n", ops));
+  EXPECT_FALSE(ops.empty());
+}
+
+TEST(EngineBudget, SpentTotalBudgetFailsEveryFurtherLine) {
+  const oc::hl::Grammar *g = Registry::instance().find_stem("hack");
+  ASSERT_NE(g, nullptr);
+  Tokenizer tk(*g, oc::hl::TokenizerOptions{
+                       .shared_cache = false, .line_seconds = 5, .total_seconds = 0.3});
+  std::vector<ScopeOp> ops;
+  EXPECT_FALSE(tk.tokenize_line(hostile_hack_line(), ops));
+  EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::Budget);
+  EXPECT_FALSE(tk.tokenize_line("$x = 1;\n", ops));
+  EXPECT_EQ(tk.last_failure(), oc::hl::LineFailure::Budget);
+}
 
 TEST(Engine, LongMinifiedLineFinishes) {
   // Many tokens on one line stay within the bounds or fail the line; both end.

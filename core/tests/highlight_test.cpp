@@ -90,15 +90,36 @@ TEST(HighlightOp, CommentLinesMergeAcrossLineFeeds) {
 }
 
 TEST(HighlightOp, SizeCap) {
-  // The first line holds a number; the long second line fails, which ends the
-  // answer with the span made before it.
-  std::string text = "1\n" + std::string(oc::kMaxHighlightBytes - 3, ' ') + "\n";
+  // The long middle line is over the engine's cap and stays uncoloured; the
+  // numbers around it are coloured.
+  const uint32_t n = static_cast<uint32_t>(oc::kMaxHighlightBytes);
+  std::string text = "1\n" + std::string(n - 5, ' ') + "\n2\n";
   ASSERT_EQ(text.size(), oc::kMaxHighlightBytes);
   auto spans = oc::highlight(text, "JSON");
-  ASSERT_EQ(spans.size(), 1u);
-  EXPECT_EQ(spans[0], (HighlightSpan{0, 1, TokenKind::Number}));
+  EXPECT_EQ(spans, (std::vector<HighlightSpan>{{0, 1, TokenKind::Number},
+                                               {n - 2, n - 1, TokenKind::Number}}));
   text += " ";
   EXPECT_TRUE(oc::highlight(text, "JSON").empty());
+}
+
+TEST(HighlightOp, LinesAfterAFailedLineAreColoured) {
+  // A string literal over the line cap on line 2: it gets no spans, and line 3
+  // is coloured from the state line 2 started in (outside any string).
+  std::string text = "var a = 1;\nvar s = \"" + std::string(200'000, 'x') + "\";\nvar b = 2;\n";
+  auto spans = oc::highlight(text, "JavaScript");
+  expect_well_formed(spans);
+  EXPECT_EQ(kind_at(spans, 8), TokenKind::Number);
+  EXPECT_EQ(kind_at(spans, 20), std::nullopt);
+  const uint32_t third = static_cast<uint32_t>(text.rfind("var"));
+  EXPECT_EQ(kind_at(spans, third), TokenKind::Keyword);
+  EXPECT_EQ(kind_at(spans, third + 8), TokenKind::Number);
+  // Inside a block comment the failed line's state is the comment's, and the
+  // comment goes on behind it.
+  std::string in_comment = "/* a\n" + std::string(200'000, 'y') + "\nb */ var c = 3;\n";
+  spans = oc::highlight(in_comment, "JavaScript");
+  const uint32_t b = static_cast<uint32_t>(in_comment.rfind('b'));
+  EXPECT_EQ(kind_at(spans, b), TokenKind::Comment);
+  EXPECT_EQ(kind_at(spans, b + 13), TokenKind::Number);
 }
 
 TEST(HighlightOp, EmptyTextAndSameAnswerTwice) {
@@ -107,10 +128,13 @@ TEST(HighlightOp, EmptyTextAndSameAnswerTwice) {
   EXPECT_EQ(oc::highlight(text, "Markdown"), oc::highlight(text, "Markdown"));
 }
 
-TEST(HighlightOp, InvalidUtf8EndsTheAnswerWithoutFailing) {
+TEST(HighlightOp, InvalidUtf8LineStaysUncolouredWithoutFailing) {
   auto spans = oc::highlight("x = 1\ny = '\xff'\nz = 2\n", "Python");
   EXPECT_EQ(kind_at(spans, 4), TokenKind::Number);
-  EXPECT_EQ(kind_at(spans, 18), std::nullopt);
+  EXPECT_EQ(kind_at(spans, 10), std::nullopt);
+  ASSERT_FALSE(spans.empty());
+  EXPECT_EQ(spans.back().kind, TokenKind::Number);  // z = 2
+  EXPECT_GT(spans.back().start, 10u);
 }
 
 struct PathCase {

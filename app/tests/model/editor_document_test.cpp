@@ -243,13 +243,13 @@ class EditorDocumentTest : public oc::test::TestCase {
     QCOMPARE(doc->isDirty(), true);
     QTRY_COMPARE_WITH_TIMEOUT(doc->isDirty(), false, 10000);
 
-    // A change during the pause drops a comparison made for an older text.
-    doc->setText(composed + u'x');
-    doc->setText(decomposed);
+    // A real difference inside a stretch that only the comparison after the
+    // pause can look at keeps the tab dirty.
+    QString changed = decomposed;
+    changed[changed.size() / 2] = u'x';
+    doc->editorDidChange(changed);
     QCOMPARE(doc->isDirty(), true);
-    doc->editorDidChange(0, 0, u"x");
-    QTRY_VERIFY_WITH_TIMEOUT(doc->isDirty(), 2000);
-    QTest::qWait(600);
+    QTest::qWait(900);
     QCOMPARE(doc->isDirty(), true);
   }
 
@@ -307,6 +307,10 @@ class EditorDocumentTest : public oc::test::TestCase {
     QCOMPARE(changed.count(), 4);
     QCOMPARE(selection.count(), 1);
     QCOMPARE(doc->pendingSelection(), std::optional(Utf16Range(1, 1)));
+    // Views may read them as properties.
+    QCOMPARE(doc->property("selection").value<Utf16Range>(), Utf16Range(1, 1));
+    QCOMPARE(doc->property("path").value<std::optional<QString>>(), std::nullopt);
+    QCOMPARE(doc->property("revision").toLongLong(), 0);
     doc->setKind(DocKind::pdf());
     doc->setUntitledIndex(4);
     doc->setPendingSelection(std::nullopt);

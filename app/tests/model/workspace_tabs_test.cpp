@@ -160,6 +160,8 @@ class WorkspaceTabsTest : public oc::test::TestCase {
     QTest::newRow("right of the last: the first") << 3 << 2 << 1 << 0;
     QTest::newRow("right") << 3 << 0 << 1 << 1;
     QTest::newRow("a whole turn left") << 3 << 1 << -3 << 1;
+    QTest::newRow("more than a turn left") << 3 << 0 << -4 << 2;
+    QTest::newRow("many turns right") << 3 << 1 << 3001 << 2;
     QTest::newRow("one tab") << 1 << 0 << -1 << 0;
   }
 
@@ -259,6 +261,8 @@ class WorkspaceTabsTest : public oc::test::TestCase {
     ws.setShowPalette(true);
     ws.setShowPalette(false);
     QCOMPARE(spy.count(), 3);
+    QVERIFY(ws.setProperty("showGoToLine", true));
+    QCOMPARE(ws.showGoToLine(), true);
     QCOMPARE(ws.showQuickOpen(), false);
     QCOMPARE(ws.comparePick(), std::nullopt);
   }

@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "model/app_names.h"
+#include "viewers/web_scheme.h"
 
 namespace oc::test {
 namespace {
@@ -54,6 +55,9 @@ void TestCase::initMain() {
   pointAt("XDG_RUNTIME_DIR", root + "/runtime", true);
   QStandardPaths::setTestModeEnabled(true);
   oc::model::applyApplicationNames();
+  // Web page views serve their text on this scheme; it exists only when
+  // registered before the application object.
+  oc::viewers::registerPageScheme();
 }
 
 void TestCase::init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }

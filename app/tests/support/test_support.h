@@ -1,8 +1,9 @@
 // What every application test shares. Test classes derive from TestCase and
 // use QTEST_GUILESS_MAIN (or QTEST_MAIN): before the application object
 // exists, initMain() points HOME and the XDG folders into a fresh temporary
-// folder, turns on QStandardPaths' test mode and sets the application's
-// names, so no test reads or writes the user's settings, data or Documents.
+// folder, turns on QStandardPaths' test mode, sets the application's names
+// and registers the web page views' scheme, so no test reads or writes the
+// user's settings, data or Documents.
 // Each test function then fails on any Qt warning it does not expect
 // (expected ones are declared with QTest::ignoreMessage).
 #pragma once

@@ -3,7 +3,9 @@
 #include <oniguruma.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -11,6 +13,8 @@
 #include <unordered_set>
 
 #include "frame/util.h"
+#include "highlight/line_cache.h"
+#include "highlight/scopes.h"
 
 namespace oc::hl {
 namespace {
@@ -22,6 +26,17 @@ constexpr size_t kMaxOpsPerLine = 200'000;
 constexpr int kMaxCaptureDepth = 24;
 constexpr size_t kMaxStackDepth = 4'000;
 constexpr size_t kMaxDynamicRegexes = 4'096;
+
+// One attempt at a start position may read on to the line's end, so a
+// search costs up to the square of the bytes it has left; the clock is read
+// whenever about this much work may have been done since the last reading.
+constexpr uint64_t kWorkPerClockRead = uint64_t{1} << 24;
+// Searches over more than this are watched from inside the regex engine.
+constexpr uint64_t kPlainSearchBytes = 4096;
+constexpr unsigned long kRetryWork = 1ul << 32;
+constexpr unsigned long kMinRetriesInMatch = 20'000;
+
+using Clock = std::chrono::steady_clock;
 
 struct Span {
   int start = -1, end = -1;
@@ -57,6 +72,7 @@ struct Frame {
   int name_list = 0;
   int content_list = 0;
   const Regex *end = nullptr;  // end or while pattern with back-references filled in
+  const std::string *end_source = nullptr;  // interned, when `end` is made for this frame
 };
 
 struct Line {
@@ -73,12 +89,6 @@ struct Line {
       bytes[c >> 6] |= uint64_t{1} << (c & 63);
     }
   }
-};
-
-struct ScopeNode {
-  int parent;
-  int depth;
-  std::string_view scope;
 };
 
 struct CacheEntry {
@@ -114,12 +124,11 @@ struct Tokenizer::Impl {
   const Grammar &base;
   const Registry &registry = Registry::instance();
   std::vector<Frame> stack;
-  std::vector<ScopeNode> nodes{{-1, 0, {}}};
-  std::unordered_map<NodeKey, int, NodeKeyHash> node_index;
-  std::unordered_set<std::string> interned;
+  ScopeLists &lists = ScopeLists::instance();
+  std::unordered_map<NodeKey, int, NodeKeyHash> node_index;  // in front of `lists`
   std::unordered_map<const Rule *, std::vector<ScanItem>> expanded;
   std::vector<CacheEntry> cache;  // by pattern id, twice: lines and captured text
-  std::unordered_map<std::string, std::unique_ptr<Regex>> dynamic;
+  std::unordered_map<const std::string *, std::unique_ptr<Regex>> dynamic;  // by interned source
   std::vector<ActiveInjection> injections;
   std::deque<MatchResult> results;  // one per depth of captured text, reused
   Searcher searcher;
@@ -133,14 +142,22 @@ struct Tokenizer::Impl {
   int last_end = 0;
 
   bool use_prefilter = true;
+  TokenizerOptions options;
+  LineFailure failure = LineFailure::None;
+  bool clock_started = false;
+  Clock::time_point total_deadline, line_deadline;
+  uint64_t work_since_clock = 0;
+  SearchBudget search_budget;
 
-  Impl(const Grammar &g, bool prefilter) : base(g), use_prefilter(prefilter) {
+  Impl(const Grammar &g, const TokenizerOptions &opts)
+      : base(g), use_prefilter(opts.prefilter), options(opts) {
     int root_list = push_part(0, g.scope_name());
     Frame f;
     f.rule = g.root();
     f.name_list = f.content_list = root_list;
     stack.push_back(f);
     collect_injections();
+    searcher.set_budget(&search_budget);
   }
 
   ~Impl() {
@@ -162,14 +179,36 @@ struct Tokenizer::Impl {
 
   // ---- scopes
 
+  // Once the process's tables are full (a hostile text naming scopes after
+  // what it captured, over and over), this Tokenizer numbers its own lists
+  // and keeps its own strings; states that hold them are never cached.
+  static constexpr int kLocal = 1 << 30;
+  std::deque<ScopeNode> local_nodes;
+  std::deque<std::string> local_strings;
+  bool local_state_seen = false;
+
+  const ScopeNode &node(int id) const {
+    return (id & kLocal) ? local_nodes[static_cast<size_t>(id & ~kLocal)] : lists.node(id);
+  }
+
   int push_part(int list, std::string_view part) {
     NodeKey key{list, part.data(), part.size()};
     auto it = node_index.find(key);
     if (it != node_index.end()) return it->second;
-    int id = static_cast<int>(nodes.size());
-    nodes.push_back({list, nodes[static_cast<size_t>(list)].depth + 1, part});
+    int id = (list & kLocal) ? -1 : lists.push(list, part);
+    if (id < 0) {
+      id = kLocal | static_cast<int>(local_nodes.size());
+      local_nodes.push_back({list, node(list).depth + 1, part});
+      local_state_seen = true;
+    }
     node_index.emplace(key, id);
     return id;
+  }
+
+  const std::string *keep(std::string_view text) {
+    if (const std::string *stored = lists.intern(text)) return stored;
+    local_state_seen = true;
+    return &local_strings.emplace_back(text);
   }
 
   std::string resolve_name(const std::string &text, const Line &line, const MatchResult &m) {
@@ -256,8 +295,7 @@ struct Tokenizer::Impl {
       size_t j = i;
       while (j < t.size() && t[j] != ' ') ++j;
       if (j > i) {
-        const std::string &stored = *interned.emplace(t.substr(i, j - i)).first;
-        list = push_part(list, stored);
+        list = push_part(list, *keep(t.substr(i, j - i)));
       }
       i = j;
     }
@@ -266,38 +304,53 @@ struct Tokenizer::Impl {
 
   // Scope names of a list from the outermost to the innermost.
   std::vector<std::string_view> names_of(int list) const {
-    std::vector<std::string_view> out(static_cast<size_t>(nodes[static_cast<size_t>(list)].depth));
-    for (int n = list; n > 0; n = nodes[static_cast<size_t>(n)].parent)
-      out[static_cast<size_t>(nodes[static_cast<size_t>(n)].depth - 1)] =
-          nodes[static_cast<size_t>(n)].scope;
+    std::vector<std::string_view> out(static_cast<size_t>(node(list).depth));
+    for (int n = list; n > 0; n = node(n).parent)
+      out[static_cast<size_t>(node(n).depth - 1)] = node(n).scope;
     return out;
   }
+
+  static LineCache::PackedOp pack(uint32_t at, ScopeOp::Kind kind, int list) {
+    return uint64_t{at} << 32 | uint64_t{kind} << 31 | static_cast<uint32_t>(list);
+  }
+  void unpack(const std::vector<LineCache::PackedOp> &packed, std::vector<ScopeOp> &out) const {
+    out.resize(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+      uint64_t p = packed[i];
+      out[i] = {static_cast<uint32_t>(p >> 32), static_cast<ScopeOp::Kind>(p >> 31 & 1),
+                node(static_cast<int>(p & 0x7FFFFFFF)).scope};
+    }
+  }
+
+  void emit(int at, ScopeOp::Kind kind, int list) {
+    ops->push_back({static_cast<uint32_t>(at), kind, node(list).scope});
+    packed_ops.push_back(pack(static_cast<uint32_t>(at), kind, list));
+  }
+
+  std::vector<int> pushes_buf;  // reused by every transition
 
   // Moves the emitted scopes to `list` at byte `at`: pops to the common
   // ancestor, then pushes the rest.
   void transition(int list, int at) {
     if (list == emitted) return;
     int a = emitted, b = list;
-    std::vector<int> pushes;
-    while (nodes[static_cast<size_t>(a)].depth > nodes[static_cast<size_t>(b)].depth) {
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
-      a = nodes[static_cast<size_t>(a)].parent;
+    std::vector<int> &pushes = pushes_buf;
+    pushes.clear();
+    while (node(a).depth > node(b).depth) {
+      emit(at, ScopeOp::Pop, a);
+      a = node(a).parent;
     }
-    while (nodes[static_cast<size_t>(b)].depth > nodes[static_cast<size_t>(a)].depth) {
+    while (node(b).depth > node(a).depth) {
       pushes.push_back(b);
-      b = nodes[static_cast<size_t>(b)].parent;
+      b = node(b).parent;
     }
     while (a != b) {
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Pop, nodes[static_cast<size_t>(a)].scope});
-      a = nodes[static_cast<size_t>(a)].parent;
+      emit(at, ScopeOp::Pop, a);
+      a = node(a).parent;
       pushes.push_back(b);
-      b = nodes[static_cast<size_t>(b)].parent;
+      b = node(b).parent;
     }
-    for (auto it = pushes.rbegin(); it != pushes.rend(); ++it)
-      ops->push_back(
-          {static_cast<uint32_t>(at), ScopeOp::Push, nodes[static_cast<size_t>(*it)].scope});
+    for (auto it = pushes.rbegin(); it != pushes.rend(); ++it) emit(at, ScopeOp::Push, *it);
     emitted = list;
     if (ops->size() > kMaxOpsPerLine) failed = true;
   }
@@ -353,11 +406,82 @@ struct Tokenizer::Impl {
     return expanded.emplace(rule, std::move(out)).first->second;
   }
 
+  // ---- the work budget
+
+  static auto to_duration(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
+  // Starts the line's budget; false when the whole budget is already spent.
+  bool start_line_clock() {
+    Clock::time_point now = Clock::now();
+    if (!clock_started) {
+      clock_started = true;
+      total_deadline = now + to_duration(options.total_seconds);
+    }
+    line_deadline = std::min(total_deadline, now + to_duration(options.line_seconds));
+    search_budget.deadline = line_deadline;
+    work_since_clock = 0;
+    return now < total_deadline;
+  }
+
+  // Counts estimated work; true (and the line failed) once the budget is spent.
+  bool over_budget(uint64_t work) {
+    work_since_clock += work;
+    if (work_since_clock < kWorkPerClockRead) return false;
+    work_since_clock = 0;
+    if (Clock::now() < line_deadline) return false;
+    failure = LineFailure::Budget;
+    failed = true;
+    return true;
+  }
+
+  // One search. Over a long rest of line a single search may cost the
+  // square of its length without ever reaching the engine's retry limits,
+  // so there the variant that checks the budget at each start position is
+  // used; shorter searches are counted by their worst case between clock reads.
+  int timed_search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+                   bool allow_g, OnigRegion *region) {
+    const char *start = line.str + pos, *end = line.str + line.len;
+    uint64_t rest = static_cast<uint64_t>(line.len - pos) + 1;
+    if (rest <= kPlainSearchBytes) {
+      if (over_budget(rest * rest)) return -2;
+      searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
+      return searcher.search(compiled, line.str, end, start, region);
+    }
+    if (over_budget(kWorkPerClockRead)) return -2;
+    OnigRegex watched = re->get(allow_a, allow_g, true);
+    if (!watched) watched = compiled;
+    // Between two start positions the callout does not run, and each retry
+    // there may scan on to the line's end, so the search first runs with
+    // fewer retries, and again with twice as many while the budget lasts: it
+    // ends as it would have with the full limits, or on the budget.
+    unsigned long in_match =
+        std::clamp<unsigned long>(kRetryWork / rest, kMinRetriesInMatch, kRetryLimitInMatch);
+    for (;;) {
+      const bool full = in_match == kRetryLimitInMatch;
+      searcher.set_retry_limits(in_match,
+                                full ? kRetryLimitInSearch : std::min(kRetryLimitInSearch, 4 * in_match));
+      search_budget.spent = false;
+      int r = searcher.search(watched, line.str, end, start, region);
+      if (r == -2 && search_budget.spent) {
+        failure = LineFailure::Budget;
+        return -2;
+      }
+      if (r != -2 || full) return r;
+      if (Clock::now() >= line_deadline) {
+        failure = LineFailure::Budget;
+        return -2;
+      }
+      in_match = std::min(kRetryLimitInMatch, 2 * in_match);
+    }
+  }
+
   // Searches one pattern from `pos`; the start, -1 for none, -2 on failure.
   // A pattern's leftmost match from an earlier position of the same line
   // still holds while it lies at or after `pos`, and so does finding none.
-  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_g,
-             OnigRegion **region) {
+  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+             bool allow_g, OnigRegion **region) {
     if (!compiled) return -1;
     // Captured text tokenized again is a shorter line: it keeps its own entry
     // so that the enclosing line's results survive.
@@ -384,7 +508,7 @@ struct Tokenizer::Impl {
       return -1;
     }
     if (!e.region) e.region = onig_region_new();
-    int r = searcher.search(compiled, line.str, line.str + line.len, line.str + pos, e.region);
+    int r = timed_search(re, compiled, line, pos, allow_a, allow_g, e.region);
     if (r == -2) {
       failed = true;
       return -2;
@@ -414,7 +538,7 @@ struct Tokenizer::Impl {
     const Rule *best_rule = nullptr;
     auto consider = [&](const Regex *re, OnigRegex compiled, const Rule *rule) -> int {
       OnigRegion *region = nullptr;
-      int s = search(re, compiled, line, pos, allow_g, &region);
+      int s = search(re, compiled, line, pos, allow_a, allow_g, &region);
       if (s == -2) return -1;
       if (s >= 0 && (best_start < 0 || s < best_start)) {
         best_start = s;
@@ -496,7 +620,9 @@ struct Tokenizer::Impl {
     return 1;
   }
 
-  const Regex *resolve_end(const Rule *rule, const Line &line, const MatchResult &m) {
+  const Regex *resolve_end(const Rule *rule, const Line &line, const MatchResult &m,
+                           const std::string **source) {
+    *source = nullptr;
     if (!rule->end) return nullptr;
     if (!rule->end_has_backrefs) return rule->end.get();
     const std::string &src = rule->end->source();
@@ -521,17 +647,29 @@ struct Tokenizer::Impl {
       }
       out += src[i];
     }
-    auto it = dynamic.find(out);
+    *source = keep(out);
+    return dynamic_regex(*source);
+  }
+
+  // The pattern compiled from an interned source, made once per Tokenizer.
+  // `restoring` a state from the cache makes one even past the cap: that
+  // state was reached before, and the Tokenizer must reach it too.
+  const Regex *dynamic_regex(const std::string *source, bool restoring = false) {
+    if (!source) {
+      failed = true;
+      return nullptr;
+    }
+    auto it = dynamic.find(source);
     if (it != dynamic.end()) return it->second.get();
-    if (dynamic.size() >= kMaxDynamicRegexes) {
+    if (dynamic.size() >= kMaxDynamicRegexes && !restoring) {
       // Frames may still point at these; keep them and stop caching new ones
       // only by refusing further growth of distinct patterns.
       failed = true;
       return nullptr;
     }
-    auto re = std::make_unique<Regex>(out);
+    auto re = std::make_unique<Regex>(*source);
     const Regex *p = re.get();
-    dynamic.emplace(std::move(out), std::move(re));
+    dynamic.emplace(source, std::move(re));
     return p;
   }
 
@@ -545,14 +683,20 @@ struct Tokenizer::Impl {
 
   // ---- captures
 
+  struct Local {
+    int list, end;
+  };
+  std::deque<std::vector<Local>> locals;
+
   bool handle_captures(const Line &line, bool first, size_t ctx, const std::vector<Capture> &caps,
                        const MatchResult &m, int depth) {
     if (caps.empty()) return true;
     size_t len = std::min(caps.size(), m.groups.size());
-    struct Local {
-      int list, end;
-    };
-    std::vector<Local> local;
+    // Captured text tokenized again comes back here one depth further down,
+    // so each depth has its own reused list.
+    while (locals.size() <= static_cast<size_t>(depth)) locals.emplace_back();
+    std::vector<Local> &local = locals[static_cast<size_t>(depth)];
+    local.clear();
     int max_end = m.groups[0].end;
     for (size_t i = 0; i < len; ++i) {
       const Capture &cap = caps[i];
@@ -684,7 +828,7 @@ struct Tokenizer::Impl {
           produce(stack.back().content_list, m_end);
           anchor = m_end;
           stack.back().content_list = push_name(name_list, rule->content_name, line, m);
-          stack.back().end = resolve_end(rule, line, m);
+          stack.back().end = resolve_end(rule, line, m, &stack.back().end_source);
           if (failed) return false;
           if (!advanced && has_same_rule_as(before, stack.back())) {
             stack.pop_back();
@@ -710,72 +854,123 @@ struct Tokenizer::Impl {
     }
   }
 
-  // Lines already tokenized in the same state give the same operations and
-  // leave the same state (source files repeat many lines: braces, comment
-  // bodies, blank lines). A line and state seen once is only counted by its
-  // hash; from its second time on its result is kept and reused.
-  struct Remembered {
-    bool stored = false;
-    std::string key;
-    std::vector<ScopeOp> ops;
-    std::vector<Frame> stack;
-  };
-  std::unordered_map<uint64_t, Remembered> remembered;
-  size_t remembered_bytes = 0;
-  static constexpr size_t kMaxRememberedBytes = 16u << 20;
-  static constexpr size_t kMaxRememberedLine = 256;
+  // ---- the process's line cache
 
-  uint64_t state_hash(std::string_view text) const {
-    uint64_t h = std::hash<std::string_view>()(text);
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+  // A frame as the cache keys it: no padding, so equal states are equal bytes.
+  struct PackedFrame {
+    const Rule *rule;
+    // nullptr, the rule's own end pattern, or the interned source of the one
+    // made for this frame from its begin's captures.
+    const void *end;
+    int32_t name_list, content_list, begin_captured_eol, unused;
+  };
+  static_assert(sizeof(PackedFrame) == 32);
+
+  std::vector<Frame> saved_stack, restored;
+  std::string cache_key, state_bytes;
+  std::vector<LineCache::PackedOp> packed_ops;  // the line's operations as the cache keeps them
+  // The state by its number in the cache; while lines come from the cache,
+  // `stack` and `emitted` lag behind it and are made from it when needed.
+  uint32_t state_no = LineCache::kNoState;
+  bool stack_current = true;
+
+  // The number of the state (scopes emitted so far and the stack); none
+  // once this Tokenizer has made anything of its own, which other calls
+  // could not read back.
+  uint32_t number_state() {
+    if (local_state_seen) return LineCache::kNoState;
+    state_bytes.clear();
+    const int32_t e = emitted;
+    state_bytes.append(reinterpret_cast<const char *>(&e), sizeof e);
     for (const Frame &f : stack) {
-      mix(reinterpret_cast<uintptr_t>(f.rule));
-      mix(reinterpret_cast<uintptr_t>(f.end));
-      mix(static_cast<uint64_t>(f.name_list) << 33 ^ static_cast<uint64_t>(f.content_list) << 1 ^
-          (f.begin_captured_eol ? 1 : 0));
+      PackedFrame p{f.rule,
+                    f.end_source ? static_cast<const void *>(f.end_source)
+                                 : static_cast<const void *>(f.end),
+                    f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0, 0};
+      state_bytes.append(reinterpret_cast<const char *>(&p), sizeof p);
     }
-    return h;
+    return LineCache::instance().state_number(state_bytes);
   }
 
-  std::string state_key(std::string_view text) const {
-    std::string key(text);
-    for (const Frame &f : stack) {
-      const void *ptrs[2] = {f.rule, f.end};
-      int ints[3] = {f.name_list, f.content_list, f.begin_captured_eol ? 1 : 0};
-      key.append(reinterpret_cast<const char *>(ptrs), sizeof ptrs);
-      key.append(reinterpret_cast<const char *>(ints), sizeof ints);
+  // The key of a line: the grammar (its injections and $base), the state,
+  // then the line's bytes.
+  void make_key(std::string_view text) {
+    cache_key.clear();
+    const void *g = &base;
+    cache_key.append(reinterpret_cast<const char *>(&g), sizeof g);
+    cache_key.append(reinterpret_cast<const char *>(&state_no), sizeof state_no);
+    cache_key.append(text);
+  }
+
+  // Makes `stack` and `emitted` those of the numbered state.
+  void restore(uint32_t number) {
+    std::string_view packed = LineCache::instance().state(number);
+    int32_t e;
+    std::memcpy(&e, packed.data(), sizeof e);
+    packed.remove_prefix(sizeof e);
+    std::vector<Frame> &frames = restored;
+    frames.assign(packed.size() / sizeof(PackedFrame), Frame{});
+    for (size_t i = 0; i < frames.size(); ++i) {
+      PackedFrame p;
+      std::memcpy(&p, packed.data() + i * sizeof p, sizeof p);
+      Frame &f = frames[i];
+      f.rule = p.rule;
+      f.name_list = p.name_list;
+      f.content_list = p.content_list;
+      f.begin_captured_eol = p.begin_captured_eol != 0;
+      if (p.end && !(p.rule->end && p.end == p.rule->end.get())) {
+        f.end_source = static_cast<const std::string *>(p.end);
+        f.end = dynamic_regex(f.end_source, true);
+      } else {
+        f.end = static_cast<const Regex *>(p.end);
+      }
     }
-    return key;
+    stack.swap(frames);
+    emitted = e;
   }
 
   bool line(std::string_view text, std::vector<ScopeOp> &out) {
     out.clear();
-    if (failed) return false;
-    if (text.size() > kMaxLineBytes || !is_valid_utf8(text)) {
-      failed = true;
-      return false;
-    }
-    for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
-    // \A only holds on the first line, so that line is never taken from memory.
-    Remembered *slot = nullptr;
-    if (!first_line && text.size() <= kMaxRememberedLine &&
-        remembered_bytes < kMaxRememberedBytes) {
-      auto [it, fresh] = remembered.try_emplace(state_hash(text));
-      slot = fresh ? nullptr : &it->second;  // seen before: worth keeping
-      if (slot && slot->stored) {
-        if (slot->key == state_key(text)) {
-          out = slot->ops;
-          stack = slot->stack;
-          emitted = stack.back().content_list;
+    failure = LineFailure::None;
+    // \A only holds on the first line, so that line is never cached. Only
+    // lines that were tokenized in full are kept, so a line found needs no
+    // checks and costs no budget.
+    const bool cached = options.shared_cache && !first_line;
+    if (cached && text.size() <= kMaxLineBytes) {
+      if (state_no == LineCache::kNoState) state_no = number_state();
+      uint32_t end_no;
+      if (state_no != LineCache::kNoState) {
+        make_key(text);
+        if (LineCache::instance().find(cache_key, packed_ops, end_no)) {
+          unpack(packed_ops, out);
+          state_no = end_no;
+          stack_current = false;
           return true;
         }
-        slot = nullptr;  // a hash collision: tokenize and keep the first
       }
     }
-    std::string key = slot ? state_key(text) : std::string();
+    failure = text.size() > kMaxLineBytes ? LineFailure::TooLong
+              : !is_valid_utf8(text)      ? LineFailure::NotUtf8
+              : !start_line_clock()       ? LineFailure::Budget
+                                          : LineFailure::None;
+    if (failure != LineFailure::None) {
+      first_line = false;
+      return false;
+    }
+    if (!stack_current) {
+      restore(state_no);
+      stack_current = true;
+    }
+    for (Frame &f : stack) f.enter_pos = f.anchor_pos = -1;
+    packed_ops.clear();
+    // A line the engine gives up on leaves the state as the line found it, so
+    // that the lines after it are still tokenized.
+    saved_stack = stack;
+    const int saved_emitted = emitted;
     ops = &out;
     last_end = 0;
     steps = 0;
+    failed = false;
     Line l(text.data(), static_cast<int>(text.size()), ++serial, false);
     bool ok = tokenize_string(l, first_line, 0, true, 0);
     if (ok && !failed) {
@@ -785,26 +980,34 @@ struct Tokenizer::Impl {
     ops = nullptr;
     first_line = false;
     if (!ok || failed) {
-      failed = true;
+      if (failure == LineFailure::None) failure = LineFailure::Limits;
+      failed = false;
+      stack.swap(saved_stack);
+      emitted = saved_emitted;
+      out.clear();
       return false;
     }
-    if (slot) {
-      remembered_bytes += key.size() + out.size() * sizeof(ScopeOp) + stack.size() * sizeof(Frame);
-      slot->stored = true;
-      slot->key = std::move(key);
-      slot->ops = out;
-      slot->stack = stack;
-    }
+    const uint32_t start_no = state_no;
+    state_no = cached ? number_state() : LineCache::kNoState;
+    if (cached && start_no != LineCache::kNoState && state_no != LineCache::kNoState)
+      LineCache::instance().insert(cache_key, packed_ops, state_no);
     return true;
   }
 };
 
 Tokenizer::Tokenizer(const Grammar &grammar, bool prefilter)
-    : impl_(std::make_unique<Impl>(grammar, prefilter)) {}
+    // Without the prefilter, the Tokenizer is there to check the fast path:
+    // it must not take its lines from the cache the fast path filled.
+    : impl_(std::make_unique<Impl>(
+          grammar, TokenizerOptions{.prefilter = prefilter, .shared_cache = prefilter})) {}
+Tokenizer::Tokenizer(const Grammar &grammar, const TokenizerOptions &options)
+    : impl_(std::make_unique<Impl>(grammar, options)) {}
 Tokenizer::~Tokenizer() = default;
 
 bool Tokenizer::tokenize_line(std::string_view line, std::vector<ScopeOp> &ops) {
   return impl_->line(line, ops);
 }
+
+LineFailure Tokenizer::last_failure() const { return impl_->failure; }
 
 }  // namespace oc::hl

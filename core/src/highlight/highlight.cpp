@@ -71,17 +71,28 @@ class SpanBuilder {
   std::vector<HighlightSpan> take() { return std::move(spans_); }
 
  private:
+  // The engine's scope names are views of a few stored strings, so the kind
+  // is remembered by where the name lies; equal text elsewhere only costs
+  // another lookup.
   std::optional<TokenKind> kind_of(std::string_view scope) {
-    auto it = memo_.find(scope);
-    if (it != memo_.end()) return it->second;
-    std::optional<TokenKind> k = hl::kind_for_scope(scope);
-    memo_.emplace(scope, k);
-    return k;
+    const uint64_t at = reinterpret_cast<uintptr_t>(scope.data()) + scope.size();
+    const size_t slot = static_cast<size_t>((at * 0x9E3779B97F4A7C15ull) >> 54);  // 10 bits
+    Memo &m = memo_[slot];
+    if (m.data == scope.data() && m.size == scope.size()) return m.kind;
+    m = {scope.data(), scope.size(), hl::kind_for_scope(scope)};
+    return m.kind;
   }
+
+  static constexpr size_t kMemo = 1024;
+  struct Memo {
+    const char *data = nullptr;
+    size_t size = 0;
+    std::optional<TokenKind> kind;
+  };
 
   U16Map map_;
   std::vector<std::optional<TokenKind>> stack_;  // the kind each scope maps to
-  std::unordered_map<std::string_view, std::optional<TokenKind>> memo_;
+  std::vector<Memo> memo_ = std::vector<Memo>(kMemo);
   std::vector<HighlightSpan> spans_;
 };
 
@@ -93,7 +104,11 @@ void run_highlight(const std::string &text, const hl::Grammar &grammar, SpanBuil
     size_t nl = text.find('\n', base);
     size_t end = nl == std::string::npos ? text.size() : nl + 1;
     std::string_view line(text.data() + base, end - base);
-    if (!tokenizer.tokenize_line(line, ops)) return;
+    if (!tokenizer.tokenize_line(line, ops)) {
+      // The line stays uncoloured; the scopes around it stay open for the next.
+      base = end;
+      continue;
+    }
     size_t prev = 0;
     for (const hl::ScopeOp &op : ops) {
       out.segment(base, prev, op.offset);

@@ -13,8 +13,8 @@ namespace oc {
 constexpr size_t kMaxHighlightBytes = 3'145'728;
 
 // Token spans of `text` in UTF-16 positions. Never fails: an unknown
-// language gives no spans, and a line the engine cannot finish ends the
-// answer with the spans made before it.
+// language gives no spans, and a line the engine cannot finish gets none while
+// the lines after it are coloured from the state it started in.
 std::vector<HighlightSpan> highlight(const std::string &text, const std::string &language);
 // The languages of the picker, sorted ignoring case, with "CSV" and "TSV".
 std::vector<std::string> language_names();

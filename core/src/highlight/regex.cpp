@@ -12,10 +12,33 @@ std::mutex &compile_mutex() {
   return m;
 }
 
+constexpr std::string_view kWatchName = "oc_budget";
+
+// Called at every start position a watched search tries: reading the clock
+// there bounds a search whose attempts each read on to the end of the line.
+int watch_callout(OnigCalloutArgs *, void *user_data) {
+  auto *budget = static_cast<SearchBudget *>(user_data);
+  if (!budget || (++budget->calls & 31) != 0) return ONIG_CALLOUT_SUCCESS;
+  if (std::chrono::steady_clock::now() < budget->deadline) return ONIG_CALLOUT_SUCCESS;
+  budget->spent = true;
+  return ONIGERR_INVALID_ARGUMENT;  // any error ends the search
+}
+
+// The grammars' syntax with named callouts, for the watched variants only.
+OnigSyntaxType watched_syntax;
+
 void ensure_initialized() {
   static const bool done = [] {
     OnigEncoding enc[] = {ONIG_ENCODING_UTF8};
     onig_initialize(enc, 1);
+    onig_copy_syntax(&watched_syntax, ONIG_SYNTAX_DEFAULT);
+    onig_set_syntax_op2(&watched_syntax, onig_get_syntax_op2(ONIG_SYNTAX_DEFAULT) |
+                                             ONIG_SYN_OP2_ASTERISK_CALLOUT_NAME);
+    std::string name(kWatchName);
+    auto *n = reinterpret_cast<OnigUChar *>(name.data());
+    onig_set_callout_of_name(ONIG_ENCODING_UTF8, ONIG_CALLOUT_TYPE_SINGLE, n, n + name.size(),
+                             ONIG_CALLOUT_IN_PROGRESS, watch_callout, nullptr, 0, nullptr, 0,
+                             nullptr);
     return true;
   }();
   (void)done;
@@ -54,14 +77,22 @@ void scan_anchors(const std::string &src, bool &has_a, bool &has_g) {
 
 }  // namespace
 
-OnigRegex compile_pattern(std::string_view source) {
+OnigRegex compile_pattern(std::string_view source, bool watched) {
   ensure_initialized();
+  std::string prefixed;
+  if (watched) {
+    // In front of everything, so it runs first at each start position; a
+    // pattern that already used this syntax failed to compile without it.
+    prefixed = "(*" + std::string(kWatchName) + ")";
+    prefixed += source;
+    source = prefixed;
+  }
   std::lock_guard<std::mutex> lock(compile_mutex());
   OnigRegex re = nullptr;
   OnigErrorInfo einfo;
   const auto *p = reinterpret_cast<const OnigUChar *>(source.data());
   int r = onig_new(&re, p, p + source.size(), ONIG_OPTION_CAPTURE_GROUP, ONIG_ENCODING_UTF8,
-                   ONIG_SYNTAX_DEFAULT, &einfo);
+                   watched ? &watched_syntax : ONIG_SYNTAX_DEFAULT, &einfo);
   if (r != ONIG_NORMAL) return nullptr;
   return re;
 }
@@ -102,15 +133,15 @@ Regex::~Regex() {
   }
 }
 
-OnigRegex Regex::get(bool allow_a, bool allow_g) const {
+OnigRegex Regex::get(bool allow_a, bool allow_g, bool watched) const {
   // Variants that differ only in an anchor the pattern lacks are the same.
   if (!has_a_) allow_a = true;
   if (!has_g_) allow_g = true;
-  int v = (allow_a ? 1 : 0) | (allow_g ? 2 : 0);
+  int v = (allow_a ? 1 : 0) | (allow_g ? 2 : 0) | (watched ? 4 : 0);
   if (OnigRegex re = compiled_[v].load(std::memory_order_acquire)) return re;
   if (failed_[v].load(std::memory_order_acquire)) return nullptr;
   std::string src = (allow_a && allow_g) ? source_ : variant_source(source_, allow_a, allow_g);
-  OnigRegex fresh = compile_pattern(src);
+  OnigRegex fresh = compile_pattern(src, watched);
   if (!fresh) {
     failed_[v].store(true, std::memory_order_release);
     return nullptr;
@@ -148,6 +179,17 @@ Searcher::Searcher() {
 }
 
 Searcher::~Searcher() { onig_free_match_param(mp_); }
+
+void Searcher::set_retry_limits(unsigned long in_match, unsigned long in_search) {
+  if (in_match != in_match_) onig_set_retry_limit_in_match_of_match_param(mp_, in_match);
+  if (in_search != in_search_) onig_set_retry_limit_in_search_of_match_param(mp_, in_search);
+  in_match_ = in_match;
+  in_search_ = in_search;
+}
+
+void Searcher::set_budget(SearchBudget *budget) {
+  onig_set_callout_user_data_of_match_param(mp_, budget);
+}
 
 int Searcher::search(OnigRegex re, const char *str, const char *end, const char *start,
                      OnigRegion *region) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,7 +45,9 @@ class Regex {
   // Dense number of this pattern in the process, for per-call tables.
   uint32_t id() const { return id_; }
   // The compiled variant, or nullptr when the pattern does not compile.
-  OnigRegex get(bool allow_a, bool allow_g) const;
+  // A `watched` variant asks its Searcher's budget at every start position
+  // it tries; it matches exactly what the plain one does.
+  OnigRegex get(bool allow_a, bool allow_g, bool watched = false) const;
 
  private:
   std::string source_;
@@ -52,13 +55,21 @@ class Regex {
   bool has_g_ = false;
   Prefilter prefilter_;
   uint32_t id_;
-  mutable std::atomic<OnigRegex> compiled_[4] = {};
-  mutable std::atomic<bool> failed_[4] = {};
+  mutable std::atomic<OnigRegex> compiled_[8] = {};
+  mutable std::atomic<bool> failed_[8] = {};
 };
 
 // Compiles a pattern as the grammars expect (UTF-8, Ruby syntax, plain groups
-// capturing beside named ones); nullptr when it does not compile.
-OnigRegex compile_pattern(std::string_view source);
+// capturing beside named ones); nullptr when it does not compile. `watched`
+// puts the budget's check in front of it.
+OnigRegex compile_pattern(std::string_view source, bool watched = false);
+
+// A deadline for watched searches: past it, they fail.
+struct SearchBudget {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  uint32_t calls = 0;
+  bool spent = false;  // set when a search failed on the deadline
+};
 
 void free_pattern(OnigRegex re);
 OnigRegion *new_region();
@@ -79,9 +90,14 @@ class Searcher {
   // the search failed (retry limit or engine error).
   int search(OnigRegex re, const char *str, const char *end, const char *start, OnigRegion *region);
   OnigMatchParam *param() { return mp_; }
+  // The budget watched searches answer to (none: they never fail on time).
+  void set_budget(SearchBudget *budget);
+  // Retry limits of the searches to come (the defaults above until set).
+  void set_retry_limits(unsigned long in_match, unsigned long in_search);
 
  private:
   OnigMatchParam *mp_;
+  unsigned long in_match_ = kRetryLimitInMatch, in_search_ = kRetryLimitInSearch;
 };
 
 }  // namespace oc::hl
