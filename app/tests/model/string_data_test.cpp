@@ -191,6 +191,7 @@ const Fixed kEnglish[] = {
     {"unsavedHint", "Your changes will be lost if you don't save them."},
     {"unsavedFromLastRun",
      "The file could not be read; this is the unsaved text from the last run."},
+    {"appTitle", "Brovane"},
 };
 
 const Fixed kVietnamese[] = {
@@ -228,6 +229,7 @@ const Fixed kVietnamese[] = {
     {"unsavedQuestion", "Bạn có muốn lưu các thay đổi của “%@” không?"},
     {"unsavedHint", "Nếu không lưu, các thay đổi sẽ bị mất."},
     {"unsavedFromLastRun", "Không đọc được tệp; đây là nội dung chưa lưu từ lần chạy trước."},
+    {"appTitle", "Brovane"},
 };
 
 struct Row {
