@@ -97,6 +97,10 @@ void BM_FindAllWholeWord(benchmark::State &state) {
 void BM_FindAllRegex(benchmark::State &state) {
   run_find(state, options("\\w+ing\\b", oc::SearchMode::Regex, false));
 }
+// Starts at every letter, but cannot match without its inner text "dle(".
+void BM_FindAllRegexInnerText(benchmark::State &state) {
+  run_find(state, options("[A-Za-z_]+dle\\(", oc::SearchMode::Regex, false));
+}
 
 void BM_ReplaceAll(benchmark::State &state) {
   const std::string &text = text_of(static_cast<size_t>(state.range(0)) << 20);
@@ -194,8 +198,101 @@ void BM_SearchFolderLiteral(benchmark::State &state) {
 void BM_SearchFolderRegex(benchmark::State &state) {
   run_folder(state, options("quo[a-z]+a\\b", oc::SearchMode::Regex, false));
 }
+// 50 folders of 50 text files (as in search_tree) and 50 binary files of
+// 200 KB each, the binary ones with NUL bytes from their first kilobyte: the
+// mix of a build or install tree.
+const std::string &mixed_tree() {
+  static const std::string root = [] {
+    std::string r = work_dir() + "/mixed-tree";
+    std::string done = work_dir() + "/mixed-tree.done";
+    if (std::filesystem::exists(done)) return r;
+    std::filesystem::remove_all(r);
+    uint64_t s = 0x2545F4914F6CDD1Dull;
+    for (int d = 0; d < 50; ++d) {
+      std::string dir = r + "/dir" + oc::to_dec(static_cast<int64_t>(d));
+      std::filesystem::create_directories(dir);
+      for (int f = 0; f < 100; ++f) {
+        std::string data;
+        if (f % 2) {
+          while (data.size() < 200000) {
+            uint64_t v = next(s);
+            data.append(reinterpret_cast<const char *>(&v), 8);
+            if (data.size() % 512 == 0) data.append(8, '\0');
+          }
+          data.replace(100, 6, "quokka");
+        } else {
+          size_t line = 0;
+          while (data.size() < 20000) {
+            uint64_t v = next(s);
+            std::string_view w = kWords[v % (sizeof kWords / sizeof *kWords)];
+            if ((v >> 20) % 40000 == 0) w = "quokka";
+            data += w;
+            line += w.size() + 1;
+            data += line > 70 ? '\n' : ' ';
+            if (line > 70) line = 0;
+          }
+        }
+        std::ofstream(dir + "/file" + oc::to_dec(static_cast<int64_t>(f)) + (f % 2 ? ".bin" : ".txt"),
+                      std::ios::binary)
+            << data;
+      }
+    }
+    std::ofstream(done) << "1";
+    return r;
+  }();
+  return root;
+}
+
+void run_folder_at(benchmark::State &state, const std::string &root, const oc::SearchOptions &o) {
+  oc::FolderFilter f;
+  f.respect_gitignore = true;
+  uint32_t n = 0;
+  for (auto _ : state) {
+    auto r = oc::search_folder(root, o, f);
+    if (!r.ok()) state.SkipWithError(r.error().msg.c_str());
+    n = r.ok() ? r.value().total_matches : 0;
+    benchmark::DoNotOptimize(n);
+  }
+  state.counters["matches"] = n;
+}
+void BM_SearchFolderMixed(benchmark::State &state) {
+  run_folder_at(state, mixed_tree(), options("quokka", oc::SearchMode::Normal, false));
+}
+// The system's own trees, as a user searches them (absent ones are skipped).
+void BM_SearchFolderUsrInclude(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr/include")) return state.SkipWithError("no /usr/include");
+  run_folder_at(state, "/usr/include", options("deprecated", oc::SearchMode::Normal, false));
+}
+void BM_SearchFolderUsrIncludeRegex(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr/include")) return state.SkipWithError("no /usr/include");
+  run_folder_at(state, "/usr/include",
+                options("[A-Za-z_]+_lock\\(", oc::SearchMode::Regex, false));
+}
+void BM_SearchFolderUsrBin(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr/bin")) return state.SkipWithError("no /usr/bin");
+  run_folder_at(state, "/usr/bin", options("deprecated", oc::SearchMode::Normal, false));
+}
+void BM_SearchFolderUsrShare(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr/share")) return state.SkipWithError("no /usr/share");
+  run_folder_at(state, "/usr/share", options("deprecated", oc::SearchMode::Normal, false));
+}
+void BM_SearchFolderUsr(benchmark::State &state) {
+  if (!std::filesystem::is_directory("/usr")) return state.SkipWithError("no /usr");
+  run_folder_at(state, "/usr", options("quokka", oc::SearchMode::Normal, false));
+}
+BENCHMARK(BM_SearchFolderMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrInclude)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrIncludeRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrBin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrShare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsr)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchFolderRegexInnerText(benchmark::State &state) {
+  run_folder(state, options("[a-z]+okka\\b", oc::SearchMode::Regex, false));
+}
 BENCHMARK(BM_SearchFolderLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderRegexInnerText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListFiles(benchmark::State &state) {
   const std::string &root = list_tree();
@@ -211,6 +308,7 @@ BENCHMARK(BM_ListFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindAllLiteral)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllWholeWord)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllRegex)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllRegexInnerText)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAll)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // non-empty, non-overlapping and on character boundaries inside the text;
 // replacing never touches the text outside the part it works on, counts what
 // find_all finds, and for a literal pattern matched by case does what a plain
-// string replace does.
+// string replace does; the text required of a regular expression's matches
+// is in all of them.
 #include <string>
 
 #include "fuzz_check.h"
@@ -59,6 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   auto bounds = u16_boundaries(text);
   check_ranges(bounds, found.value(), true);
+  // The text a search looks for before it asks the engine is in every match
+  // that the engine finds without that help.
+  if (o.mode == oc::SearchMode::Regex && o.match_case)
+    if (auto req = oc::required_literal(o.pattern)) {
+      auto re = oc::build_regex(o);
+      if (re.ok()) {
+        re.value().set_required(std::nullopt);
+        oc::Matcher m(re.value());
+        (void)oc::for_each_match(m, text, [&](const oc::Matcher &mm) {
+          FUZZ_CHECK(text.substr(mm.start(), mm.end() - mm.start()).find(*req) !=
+                     std::string::npos);
+          return true;
+        });
+      }
+    }
   if (o.mode == oc::SearchMode::Normal && o.match_case && !o.whole_word)
     for (const oc::TextRange &r : found.value()) {
       size_t s = oc::u16_to_byte(text, r.start), e = oc::u16_to_byte(text, r.end);

@@ -9,9 +9,8 @@
 #include <cstring>
 
 namespace oc::model {
-namespace {
 
-const UNormalizer2 *nfc() {
+const UNormalizer2 *nfcNormalizer() {
   static const UNormalizer2 *instance = [] {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2 *n = unorm2_getNFCInstance(&status);
@@ -20,6 +19,10 @@ const UNormalizer2 *nfc() {
   }();
   return instance;
 }
+
+namespace {
+
+const UNormalizer2 *nfc() { return nfcNormalizer(); }
 
 const UChar *units(QStringView s) { return reinterpret_cast<const UChar *>(s.utf16()); }
 

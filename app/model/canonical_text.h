@@ -9,7 +9,12 @@
 
 #include <QStringView>
 
+struct UNormalizer2;
+
 namespace oc::model {
+
+// ICU's NFC normaliser, loaded once; the program stops if ICU lacks its data.
+const UNormalizer2 *nfcNormalizer();
 
 // Equal code units, or equal after NFC normalisation.
 bool canonicallyEqual(QStringView a, QStringView b);

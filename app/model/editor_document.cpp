@@ -1,3 +1,4 @@
+#include "model/number_text.h"
 #include "model/editor_document.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,6 @@ namespace {
 
 // How long typing must pause before a big deferred comparison runs.
 constexpr int kComparePauseMs = 300;
-
-QString decimalText(qint64 n) {
-  char buf[24];
-  const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-  return QString::fromLatin1(buf, end - buf);
-}
 
 QString initialLanguage(const std::optional<QString> &path, std::optional<QString> language) {
   if (language) return std::move(*language);

@@ -25,6 +25,7 @@
 
 #include "core_client.h"
 #include "model/doc_kind.h"
+#include "model/edit_ops.h"
 #include "model/text_baseline.h"
 #include "model/text_edit.h"
 #include "model/utf16_range.h"
@@ -126,6 +127,14 @@ class EditorDocument final : public QObject {
   // Replaces a range within the text and selects the replacement; a range
   // reaching past the end changes nothing.
   void replace(Utf16Range range, const QString &with);
+  // Routes an edit: to the attached editor (editRequested), else into the
+  // text through setText with the edit's selection as the pending one. An
+  // edit reaching past the end of the text was made for another text and
+  // changes nothing; one that only selects only sets the pending selection.
+  void apply(const TextEdit &edit);
+  // The line command on the current text, selection and language, applied;
+  // nothing when it does not apply.
+  void perform(EditOp op);
   void notifyChanged() { emit changed(); }
 
   QString title() const;

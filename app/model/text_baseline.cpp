@@ -10,15 +10,7 @@
 namespace oc::model {
 namespace {
 
-const UNormalizer2 *nfc() {
-  static const UNormalizer2 *instance = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2 *n = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status)) qFatal("ICU has no NFC data: %s", u_errorName(status));
-    return n;
-  }();
-  return instance;
-}
+const UNormalizer2 *nfc() { return nfcNormalizer(); }
 
 // Whether a text may be cut before position i and each side normalised on
 // its own: never inside a surrogate pair, never before a character that

@@ -8,6 +8,8 @@ namespace oc::model {
 
 Workspace::Workspace(WorkspaceConfig config, QObject *parent)
     : QObject(parent), config_(std::move(config)) {
+  find_ = new FindState(prefs(), this);
+  connect(find_, &FindState::inSelectionChanged, this, &Workspace::dropFindScopeWhenOff);
   // A coarse timer may fire up to 5 % early; these delays are promises.
   saveWork_.setSingleShot(true);
   saveWork_.setTimerType(Qt::PreciseTimer);

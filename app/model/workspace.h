@@ -26,6 +26,8 @@
 #include "model/editor_document.h"
 #include "model/file_node.h"
 #include "model/session_writer.h"
+#include "model/find_memory.h"
+#include "model/find_state.h"
 #include "model/utf16_range.h"
 
 namespace oc::model {
@@ -64,6 +66,7 @@ class Workspace : public QObject {
                  NOTIFY compareCandidateChanged)
   Q_PROPERTY(std::optional<oc::model::ComparePickKind> comparePick READ comparePick WRITE
                  setComparePick NOTIFY comparePickChanged)
+  Q_PROPERTY(oc::model::FindState *find READ find CONSTANT)
 
  public:
   static constexpr qsizetype kClosedPathsCap = 30;
@@ -115,6 +118,8 @@ class Workspace : public QObject {
   const QStringList &scopedURLs() const { return scopedURLs_; }
   // Recently closed file tabs, oldest first, at most 30, each path once.
   const QStringList &closedPaths() const { return closedPaths_; }
+  // The find panel's state, made with the workspace and kept for its life.
+  FindState *find() const { return find_; }
 
   // ---- operations
   // The active tab, if any.
@@ -201,6 +206,37 @@ class Workspace : public QObject {
   // ---- the working state (workspace_session.cpp)
   // The state file in the application's data folder, which each call makes.
   static QString sessionPath();
+  // ---- text tools and compare tabs (workspace_tools.cpp)
+  // Runs a core text tool over the active text tab's selection (replaced
+  // and selected) or, with none, its whole text (caret to the start). A
+  // core failure is reported and changes nothing; so does a selection
+  // reaching past the end.
+  void runTool(const QString &id);
+  // The second pick of a two-step comparison, whose isDir decides files or
+  // folders; the first pick, or the same path again, becomes the candidate.
+  void compareWithCandidate(const QString &path, bool isDir);
+  // Opens the comparison, or brings its tab forward and asks it to reload.
+  void compareFiles(const QString &left, const QString &right);
+  void compareFolders(const QString &left, const QString &right);
+
+  // ---- find (find_ops.cpp); each works on the active text tab
+  // Every match of the find query in the document, in text order; none
+  // for an empty query or a pattern the core refuses (reported).
+  std::optional<QList<Utf16Range>> findMatches(EditorDocument *document);
+  // Selects the next or previous match and sets the find status.
+  void findStep(bool forward);
+  // The selection, else the word at the caret, becomes the query (normal mode).
+  void useSelectionForFind();
+  // The caret to the start of a 1-based line: lines before the first give
+  // the first, lines past the end the last.
+  void goToLine(qint64 line);
+  // The original selection an in-selection find walks in this document,
+  // while it holds; the find panel's Replace and Replace All keep to it.
+  std::optional<Utf16Range> findScope(EditorDocument *document) const;
+  // After the panel's own replacement inside the scope changed the text
+  // length by delta: the scope's end moves with it and it goes on holding.
+  void shiftFindScope(EditorDocument *document, qsizetype delta);
+
   // (Re)arms the one delayed session save.
   void scheduleSessionSave();
   // Takes the snapshot now and hands it to the writer thread; the armed
@@ -251,6 +287,10 @@ class Workspace : public QObject {
   void restoreSession();
   SessionSnapshot sessionSnapshot() const;
   void sessionWritten(const std::optional<QString> &message);
+  // Turning in-selection find off ends the walk of the original selection.
+  void dropFindScopeWhenOff();
+  // The shared step of the compare operations.
+  void openCompare(const DocKind &kind);
 
   const WorkspaceConfig config_;
   std::optional<QString> rootURL_;
@@ -292,6 +332,8 @@ class Workspace : public QObject {
   qint64 fileListGeneration_ = 0;
   // Several clearings in one turn of the event loop start one walk.
   QTimer warmFileList_;
+  FindState *find_ = nullptr;
+  FindMemory findMemory_;
 };
 
 }  // namespace oc::model

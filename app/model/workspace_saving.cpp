@@ -92,7 +92,8 @@ void Workspace::reloadFromDisk(EditorDocument *document) {
 }
 
 void Workspace::convert(EditorDocument *document, const QString &encoding, bool bom) {
-  if (!document) return;
+  // A viewer tab has no text to write: it must not read as modified.
+  if (!document || !document->isText()) return;
   try {
     // Only whether the text can be written so; the bytes are dropped.
     oc::client::encodeText(toCore(document->text()), toCore(encoding), bom, document->eol());

@@ -19,12 +19,6 @@ QString firstLine(const std::string &field) {
 
 }  // namespace
 
-QString decimalText(long long number) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  return QString::fromLatin1(digits, end - digits);
-}
-
 void CsvTableModel::setTable(std::optional<oc::CsvTable> table) {
   table_ = std::move(table);
   rebuild();

@@ -4,6 +4,7 @@
 // order or sorted by one field.
 #pragma once
 
+#include "model/number_text.h"
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -16,7 +17,7 @@
 namespace oc::viewers {
 
 // A whole number in decimal.
-QString decimalText(long long number);
+using oc::model::decimalText;
 
 class CsvTableModel final : public QAbstractTableModel {
   Q_OBJECT

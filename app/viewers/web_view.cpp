@@ -34,7 +34,9 @@ bool WebPage::openOutside(const QUrl &url) {
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
   const QUrl current = handler_->current();
-  if (isMainFrame && url == current) return true;  // the view's own load
+  // The view's own load. A form posted to the page or a refresh of it
+  // would come back as the engine's error page or loop; neither is ours.
+  if (isMainFrame && url == current && type == NavigationTypeTyped) return true;
   if (isMainFrame && url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == current &&
       type == NavigationTypeLinkClicked)
     return true;  // a jump within the page

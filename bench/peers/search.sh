@@ -58,10 +58,27 @@ for mb in 1 10; do
   row "find whole word ${mb} MB" "BM_FindAllWholeWord/$mb" --count-matches -w -F 'ăn' "$f"
   row "find regex ${mb} MB" "BM_FindAllRegex/$mb" --count-matches '\w+ing\b' "$f"
 done
+row "find regex, inner text 10 MB" "BM_FindAllRegexInnerText/10" --count-matches '[A-Za-z_]+dle\(' \
+  "$OC_BENCH_WORK/search-text-10m.txt"
 row "replace regex 10 MB" "BM_ReplaceAll/10" --passthru -r '${1}ed' '(\w+)ing\b' \
   "$OC_BENCH_WORK/search-text-10m.txt"
 
 tree="$OC_BENCH_WORK/search-tree"
 row "search folder literal 100 MB" "BM_SearchFolderLiteral" --count-matches -F quokka "$tree"
 row "search folder regex 100 MB" "BM_SearchFolderRegex" --count-matches 'quo[a-z]+a\b' "$tree"
+row "search folder regex, inner text" "BM_SearchFolderRegexInnerText" --count-matches '[a-z]+okka\b' "$tree"
 row "list files 50,000" "BM_ListFiles" --files "$OC_BENCH_WORK/list-tree"
+row "search folder text+binary 55 MB" "BM_SearchFolderMixed" --count-matches -F quokka \
+  "$OC_BENCH_WORK/mixed-tree"
+if [ -d /usr/include ]; then
+  row "search folder /usr/include" "BM_SearchFolderUsrInclude" -c -F deprecated /usr/include
+  row "search folder /usr/include regex" "BM_SearchFolderUsrIncludeRegex" -c '[A-Za-z_]+_lock\(' \
+    /usr/include
+fi
+if [ -d /usr/bin ]; then
+  row "search folder /usr/bin" "BM_SearchFolderUsrBin" -c -F deprecated /usr/bin
+fi
+if [ -d /usr/share ]; then
+  row "search folder /usr/share" "BM_SearchFolderUsrShare" -c -F deprecated /usr/share
+fi
+row "search folder /usr" "BM_SearchFolderUsr" -c -F quokka /usr

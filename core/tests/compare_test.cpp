@@ -218,17 +218,43 @@ TEST_F(Trees, ContentAcrossChunks) {
   const std::string chunk(oc::compare_detail::kChunk, 'x');
   build(left(), {"one=" + chunk, "two=" + chunk + "abc"});
   build(right(), {"one=" + chunk, "two=" + chunk + "abd"});
-  EXPECT_TRUE(same_content(left() + "/one", right() + "/one", Kind::File));
-  EXPECT_FALSE(same_content(left() + "/two", right() + "/two", Kind::File));
-  EXPECT_TRUE(same_content(left() + "/two", left() + "/two", Kind::File));
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_TRUE(same_content(here, left() + "/one", there, right() + "/one", Kind::File));
+  EXPECT_FALSE(same_content(here, left() + "/two", there, right() + "/two", Kind::File));
+  EXPECT_TRUE(same_content(here, left() + "/two", there, left() + "/two", Kind::File));
 }
 
 TEST(Compare, ReadErrorIsDifferent) {
-  // Reading /proc/self/mem at offset 0 fails; two failed reads prove nothing.
+  // Reading a process's mem file at offset 0 fails; two failed reads prove
+  // nothing, although the file reports the size 0.
+  const std::string mem = "/proc/" + oc::to_dec(static_cast<int64_t>(::getpid())) + "/mem";
   struct stat st;
-  if (::stat("/proc/self/mem", &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no /proc";
-  EXPECT_FALSE(oc::compare_detail::same_content("/proc/self/mem", "/proc/self/mem",
-                                                oc::compare_detail::Kind::File));
+  if (::stat(mem.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no /proc";
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_FALSE(
+      oc::compare_detail::same_content(here, mem, there, mem, oc::compare_detail::Kind::File));
+}
+
+// The byte comparison reaches each file below its root one folder at a time:
+// a folder or a file that became a link after the listing is never read
+// through (its target may lie anywhere).
+TEST_F(Trees, ContentIsNeverReadThroughALink) {
+  using oc::compare_detail::Kind;
+  using oc::compare_detail::same_content;
+  build(left(), {"real/f=same", "file=same", "via->real", "alias->real/f"});
+  build(right(), {"via/f=same", "file=same", "alias=same"});
+  auto l = oc::compare_detail::collect(left(), all());
+  auto r = oc::compare_detail::collect(right(), all());
+  ASSERT_TRUE(l.ok() && r.ok());
+  oc::FolderCursor lfd(l.value().root.get()), rfd(r.value().root.get());
+  EXPECT_TRUE(same_content(lfd, "file", rfd, "file", Kind::File));
+  EXPECT_TRUE(same_content(lfd, "real/f", rfd, "via/f", Kind::File));
+  EXPECT_FALSE(same_content(lfd, "via/f", rfd, "via/f", Kind::File));
+  EXPECT_FALSE(same_content(lfd, "alias", rfd, "alias", Kind::File));
+  EXPECT_TRUE(same_content(lfd, "real/f", rfd, "via/f", Kind::File));
+  oc::FolderCursor here(AT_FDCWD), there(AT_FDCWD);
+  EXPECT_FALSE(same_content(here, left() + "/via/f", there, right() + "/via/f", Kind::File));
+  EXPECT_FALSE(same_content(lfd, std::string("file\0x", 6), rfd, "file", Kind::File));
 }
 
 TEST_F(Trees, UnreadableFilesAreDifferent) {
@@ -314,6 +340,19 @@ TEST_F(Trees, DiffFilesDecodesEachSide) {
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.value().change_starts.empty());
   EXPECT_EQ(r.value().rows.size(), 2u);
+}
+
+// The system would cut a path at a NUL and read another file.
+TEST_F(Trees, DiffFilesRefusesAPathHoldingNul) {
+  build(left(), {"a=one\n"});
+  build(right(), {"a=two\n"});
+  const oc::CodeError nul = oc::CodeError::io("file name contained an unexpected NUL byte");
+  const std::string cut("/a\0.x", 5);
+  for (auto [l, r] : {std::pair{left() + cut, right() + "/a"}, std::pair{left() + "/a", right() + cut}}) {
+    auto d = oc::diff_files(l, r);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error(), nul);
+  }
 }
 
 TEST_F(Trees, DiffFilesFailsOnTheLeftFirst) {

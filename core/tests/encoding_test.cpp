@@ -447,6 +447,18 @@ TEST(Detect, LegacyLinesAfterALongAsciiStartAreFound) {
   }
 }
 
+// Only a mark at the very start of a file is a byte-order mark: a later line
+// that begins with FF FE or FE FF is legacy text like any other.
+TEST(Detect, MarkLikeBytesOnALaterLineAreNoMark) {
+  for (const Bytes &b : {B("caf\n\xFF\xFE caf\xE9 cr\xE8me\n"), B("x\n\xFE\xFF\xE9t\xE9\n"),
+                         B("one\r\n\xFF\xFE\xE9\xE9 e\n")}) {
+    auto d = oc::decode_bytes(b);
+    EXPECT_NE(d.encoding, "UTF-16LE");
+    EXPECT_NE(d.encoding, "UTF-16BE");
+    EXPECT_FALSE(d.has_bom);
+  }
+}
+
 TEST(Detect, AnswersOutsideTheStandardFallBackToWindows1252) {
   for (auto [answer, name] : std::initializer_list<std::pair<const char *, const char *>>{
            {"WINDOWS-1258", "windows-1258"},

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "encoding/encoding.h"
 #include "frame/util.h"
 #include "olmaris_code.h"
 #include "search/search.h"
 #include "walk/folder_search.h"
+#include "walk/walker.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +242,25 @@ TEST_F(Folder, UndecodableFileWithMatchIsListedAndLeftAlone) {
   EXPECT_TRUE(none.skipped.empty());
 }
 
+TEST_F(Folder, SlowPatternSpendsTheBudgetOfOneFile) {
+  // Each call of the engine scans the rest of this 400 KB line before the next
+  // "bar": minutes of work without a budget, and no cap on a folder replace.
+  std::string slow;
+  while (slow.size() < 400000) slow += "x bar ";
+  file("a-slow.txt", slow);
+  file("b-plain.txt", "one bar\n");
+  auto o = opts(".*foo.*|bar", oc::SearchMode::Regex);
+  auto found = oc::search_folder(root_.string(), o, oc::FolderFilter{});
+  ASSERT_FALSE(found.ok());
+  EXPECT_EQ(found.error().msg, "pattern too complex");
+  auto rep = replace(o, "baz");
+  ASSERT_EQ(rep.skipped.size(), 1u);
+  EXPECT_EQ(rep.skipped[0], path("a-slow.txt") + ": invalid input: pattern too complex");
+  EXPECT_EQ(read("a-slow.txt"), slow);
+  EXPECT_EQ(rep.files_changed, 1u);
+  EXPECT_EQ(read("b-plain.txt"), "one baz\n");
+}
+
 TEST_F(Folder, FolderThatRefusesNewFilesIsNeverWrittenInPlace) {
   if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
   file("locked/a.txt", "one needle\n");
@@ -244,6 +271,293 @@ TEST_F(Folder, FolderThatRefusesNewFilesIsNeverWrittenInPlace) {
   ASSERT_EQ(rep.skipped.size(), 1u);
   EXPECT_EQ(rep.skipped[0], path("locked/a.txt") + ": I/O error: Permission denied (os error 13)");
   EXPECT_EQ(read("locked/a.txt"), "one needle\n");
+}
+
+// Re-encoding would write every line with the dominant line ending: a file
+// that does not encode back to its own bytes is never rewritten.
+TEST_F(Folder, FileThatCannotBeRewrittenExactlyIsListedAndLeftAlone) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"mixed.txt", "one\r\ntwo\nthree\r\nfour\r\n"},
+      {"marked.txt", "\xEF\xBB\xBF" "four\ntwo\r\nthree\n"},
+      {"lone-cr.txt", "four\r\ntwo\rthree\r\n"},
+  };
+  for (const Case &c : cases) file(c.name, c.bytes);
+  file("clean.txt", "one\r\nfour\r\n");
+  auto rep = replace(opts("four"), "FOUR");
+  EXPECT_EQ(rep.files_changed, 1u);
+  EXPECT_EQ(read("clean.txt"), "one\r\nFOUR\r\n");
+  std::vector<std::string> want;
+  for (const Case &c : cases) {
+    EXPECT_EQ(read(c.name), c.bytes) << c.name;
+    want.push_back(path(c.name) +
+                   ": cannot be rewritten exactly (mixed line endings or a non-canonical form)");
+  }
+  std::sort(want.begin(), want.end());
+  std::sort(rep.skipped.begin(), rep.skipped.end());
+  EXPECT_EQ(rep.skipped, want);
+}
+
+// A FIFO never holds ignore rules: the walk passes over it instead of
+// waiting for a writer that never comes.
+TEST_F(Folder, FifoIgnoreFilesDoNotStallTheWalk) {
+  file("a.txt", "needle\n");
+  file("sub/b.txt", "needle\n");
+  ASSERT_EQ(::mkfifo(path(".gitignore").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(path("sub/.ignore").c_str(), 0600), 0);
+  fs::create_directories(base_ / "home/git");
+  ASSERT_EQ(::mkfifo((base_ / "home/git/ignore").c_str(), 0600), 0);
+  EXPECT_EQ(search(opts("needle")).total_matches, 2u);
+  EXPECT_EQ(oc::list_files(root_.string(), 10), (std::vector<std::string>{"a.txt", "sub/b.txt"}));
+  EXPECT_EQ(replace(opts("needle"), "pin").files_changed, 2u);
+}
+
+// Another process keeps turning a folder and a file below the root into
+// links to a twin tree outside it while folder replace and folder search
+// run: nothing outside is ever read or written, and no temporary file is
+// left anywhere.
+TEST_F(Folder, TreeTurningIntoLinksNeverLeadsOutside) {
+  const fs::path outside = base_ / "outside";
+  const int files = 8;
+  auto name = [](int k) { return "f" + oc::to_dec(static_cast<int64_t>(k)) + ".txt"; };
+  for (int k = 0; k < files; ++k) {
+    file("sub/" + name(k), "v0 inside\n");
+    fs::create_directories(outside / "sub");
+    std::ofstream(outside / "sub" / name(k), std::ios::binary) << "v0 outside\n";
+  }
+  file("top.txt", "v0 inside\n");
+  std::ofstream(outside / "top.txt", std::ios::binary) << "v0 outside\n";
+
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> flips{0};
+  std::thread flipper([&] {
+    const std::string sub = path("sub"), sub_real = path(".sub-real");
+    const std::string top = path("top.txt"), top_real = path(".top-real");
+    const std::string out_sub = (outside / "sub").string(), out_top = (outside / "top.txt").string();
+    while (!stop) {
+      ::rename(sub.c_str(), sub_real.c_str());
+      ::symlink(out_sub.c_str(), sub.c_str());
+      ::rename(top.c_str(), top_real.c_str());
+      ::symlink(out_top.c_str(), top.c_str());
+      ::unlink(sub.c_str());
+      ::rename(sub_real.c_str(), sub.c_str());
+      ::unlink(top.c_str());
+      ::rename(top_real.c_str(), top.c_str());
+      ++flips;
+    }
+  });
+  oc::SearchOptions o = opts("v[0-9]+", oc::SearchMode::Regex);
+  int rounds = 0;
+  bool leaked = false;
+  // A few thousand rounds of each side, however the threads are scheduled.
+  for (; !leaked && (rounds < 2000 || flips.load() < 2000) && rounds < 50000; ++rounds) {
+    auto rep = oc::replace_in_folder(root_.string(), o,
+                                     "v" + oc::to_dec(static_cast<int64_t>(rounds + 1)), {});
+    ASSERT_TRUE(rep.ok());
+    auto found = oc::search_folder(root_.string(), opts("outside"), {});
+    ASSERT_TRUE(found.ok());
+    leaked = found.value().total_matches > 0;
+  }
+  stop = true;
+  flipper.join();
+  EXPECT_FALSE(leaked) << "read an outside file after " << rounds << " rounds";
+  EXPECT_GE(flips.load(), 2000u);
+  std::vector<std::string> left;
+  for (const auto &e : fs::recursive_directory_iterator(outside))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "v0 outside\n") << e.path();
+      left.push_back(e.path().filename().string());
+    }
+  EXPECT_EQ(left.size(), static_cast<size_t>(files + 1));
+  // Inside, every file was rewritten at least once and no temporary file stays.
+  for (const auto &e : fs::recursive_directory_iterator(root_))
+    EXPECT_EQ(e.path().filename().string().rfind(".nerova-", 0), std::string::npos) << e.path();
+}
+
+// The head of a file calls it binary only where decoding the whole file
+// would: over hand-made edges and hundreds of generated files of every
+// mixture of NUL bytes, high bytes, marks and UTF-16 shapes.
+TEST(BinaryHead, NeverDisagreesWithTheWholeFile) {
+  using oc::detail::binary_from_head;
+  using oc::detail::kBinaryHead;
+  auto check = [](const std::string &s, const char *what) {
+    oc::Bytes b(s.begin(), s.end());
+    if (binary_from_head(b.data(), std::min(b.size(), kBinaryHead))) {
+      EXPECT_TRUE(oc::decode_bytes(b).is_binary) << what;
+    }
+  };
+  auto utf16 = [](const std::string &ascii, bool le) {
+    std::string out;
+    for (char c : ascii) out += le ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::string text(20000, 'x');
+  struct Edge {
+    const char *what;
+    std::string bytes;
+    bool early;  // the head alone decides
+  };
+  std::vector<Edge> edges = {
+      {"NUL at 8191", text.substr(0, 8191) + '\0' + text, true},
+      {"NUL at 8192", text.substr(0, 8192) + '\0' + text, false},
+      {"marked, NUL at 8191 after the mark", "\xEF\xBB\xBF" + text.substr(0, 8191) + '\0' + text, true},
+      {"marked, NUL at 8192 after the mark", "\xEF\xBB\xBF" + text.substr(0, 8192) + '\0' + text, false},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16(text, true), false},
+      {"UTF-16BE with its mark", "\xFE\xFF" + utf16(text, false), false},
+      {"UTF-16LE without a mark", utf16(text, true) + "\xE9", false},
+      {"UTF-16BE without a mark", utf16(text, false) + "\xE9", false},
+      {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12) + text, true},
+      {"a small program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12), true},
+      {"one NUL", std::string(1, '\0'), true},
+      {"small UTF-16LE", utf16("hi there", true) + "\xE9", false},
+      {"small marked UTF-8 with a NUL", std::string("\xEF\xBB\xBF" "a\0", 5), true},
+  };
+  for (const Edge &e : edges) {
+    oc::Bytes b(e.bytes.begin(), e.bytes.end());
+    EXPECT_EQ(binary_from_head(b.data(), std::min(b.size(), kBinaryHead)), e.early) << e.what;
+    check(e.bytes, e.what);
+  }
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  int early = 0;
+  for (int round = 0; round < 500; ++round) {
+    // Per-mille chances of a NUL at even and at odd offsets and of a high byte.
+    const uint64_t even0 = next() % 1001, odd0 = next() % 1001, high = next() % 1001;
+    std::string s;
+    switch (next() % 6) {
+      case 0: s = "\xEF\xBB\xBF"; break;
+      case 1: s = "\xFF\xFE"; break;
+      default: break;
+    }
+    // Whole small files, and heads of longer ones.
+    const size_t n = round % 3 ? next() % (kBinaryHead + 4000) : next() % 16;
+    while (s.size() < n) {
+      const bool odd = s.size() % 2;
+      const uint64_t v = next();
+      if (v % 1000 < (odd ? odd0 : even0))
+        s += '\0';
+      else if ((v >> 10) % 1000 < high)
+        s += static_cast<char>(0x80 + (v >> 20) % 128);
+      else
+        s += static_cast<char>('a' + (v >> 20) % 26);
+    }
+    oc::Bytes b(s.begin(), s.end());
+    if (binary_from_head(b.data(), std::min(b.size(), kBinaryHead))) {
+      ++early;
+      ASSERT_TRUE(oc::decode_bytes(b).is_binary) << "round " << round;
+    }
+  }
+  EXPECT_GT(early, 150);
+}
+
+// Files whose head shows them binary are passed over like any binary file;
+// empty and short text files are searched.
+TEST_F(Folder, LongBinaryFilesArePassedOverAndLongTextIsSearched) {
+  std::string program = std::string("\x7F" "ELF\0\0needle", 11) + std::string(20000, 'x');
+  std::string text = std::string(20000, 'x') + "\nneedle\n";
+  std::string late_nul = std::string(9000, 'x') + "\nneedle\n" + std::string(1, '\0');
+  file("a.bin", program);
+  file("b.txt", text);
+  file("c.txt", late_nul);
+  file("d.txt", "");
+  file("e.txt", "caf\xE9");
+  auto rep = search(opts("needle"));
+  EXPECT_EQ(rep.files_searched, 4u);
+  ASSERT_EQ(rep.files.size(), 2u);
+  EXPECT_EQ(rep.files[0].relative_path, "b.txt");
+  EXPECT_EQ(rep.files[1].relative_path, "c.txt");
+  EXPECT_EQ(replace(opts("needle"), "pin").files_changed, 2u);
+  EXPECT_EQ(read("a.bin"), program);
+}
+
+// Files that are not plain UTF-8 are only decoded when their bytes may hold
+// the literal: the answer is the same as decoding every file, in every
+// encoding, mark and shape, hand-made and generated.
+TEST_F(Folder, UndecodedFilesGiveTheAnswerOfDecodedOnes) {
+  const std::string lit = "needle";
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"cp1251.txt", "\xCF\xF0\xE8\xE2\xE5\xF2 needle \xEC\xE8\xF0\r\n\xE4\xE0 needle\r\n"},
+      {"cp1252.txt", "caf\xE9 needle cr\xE8me\n"},
+      {"cp1252-none.txt", "caf\xE9 need\xE9le\n"},
+      {"sjis.txt", "\x93\xFA\x96\x7B needle \x93\xFA\x96\x7B\n"},
+      {"iso2022.txt", "\x1B$BF|K\\\x1B(Bnee\x1B(Bdle\n"},
+      {"cp1258.txt", "Vi\xEA\xF2t needle nam\xD2 e\xEC\n"},
+      {"utf16le.txt", std::string("n\0e\0e\0d\0l\0e\0 \0\xE9\0", 16)},
+      {"utf16be-marked.txt", std::string("\xFE\xFF\0n\0e\0e\0d\0l\0e", 14)},
+      {"latin-end.txt", "\xE9needle"},
+      {"late-nul.txt", std::string(9000, 'a') + "\xE9 needle" + std::string(1, '\0')},
+      {"iso2022-high.txt", "\xE9\x1B$B$3$s$K$A$O\x1B(B nee\x1B(Bdle\n"},
+      {"marked-late-nul.txt", "\xEF\xBB\xBF" + std::string(8190, 'a') + '\0' + "\xE9"},
+      {"marked-later-nul.txt", "\xEF\xBB\xBF" + std::string(8192, 'a') + '\0' + "\xE9 needle"},
+      {"utf8-nul.txt", std::string("a\0b\r\n", 5)},
+  };
+  // UTF-16 without a mark, of both byte orders, with and without the
+  // literal, and one whose code units hold it only off their alignment.
+  for (bool le : {true, false})
+    for (const std::string &t : {std::string("x needle \xE9"), std::string("x needl \xE9"),
+                                 std::string("xneedlex"), std::string("needle \xE9"),
+                                 std::string("\xE9 needle")}) {
+      std::string u;
+      for (char c : t) u += le ? std::string{c, '\0'} : std::string{'\0', c};
+      if (t == "xneedlex") u = "\xE9" + u;  // odd: the literal straddles code units
+      files.emplace_back(std::string(le ? "le-" : "be-") + oc::to_dec(static_cast<int64_t>(files.size())) + ".txt", u);
+    }
+  // UTF-16 with its mark: the first NUL byte comes after 8 KiB of CJK text.
+  std::string cjk = "\xFF\xFE";
+  for (int k = 0; k < 5000; ++k) cjk += "\x2D\x4E";
+  for (char c : std::string(" needle")) cjk += std::string{c, '\0'};
+  files.emplace_back("utf16le-cjk.txt", cjk);
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const std::string pieces[] = {"needle", "need",    "le",       " ",
+                                "\n",      "\r\n",    "\xE9",     "\xC3\xA9",
+                                "\x1B",    "\xFF\xFE", {"\0", 1}, "\x93\xFA",
+                                {"n\0e\0", 4}};
+  for (int k = 0; k < 300; ++k) {
+    std::string text;
+    const size_t n = next() % 60;
+    for (size_t j = 0; j < n; ++j) {
+      const std::string &p = pieces[next() % std::size(pieces)];
+      // NUL bytes make most files binary: keep them rare.
+      if (p.find('\0') == std::string::npos || next() % 6 == 0) text += p;
+    }
+    files.emplace_back("gen" + oc::to_dec(static_cast<int64_t>(k)) + ".txt", text);
+  }
+  uint32_t want_searched = 0, want_total = 0;
+  std::map<std::string, size_t> want;
+  for (const auto &[name, bytes] : files) {
+    file(name, bytes);
+    oc::DecodedText d = oc::decode_bytes(oc::Bytes(bytes.begin(), bytes.end()));
+    if (d.is_binary) continue;
+    ++want_searched;
+    size_t count = 0;
+    for (size_t at = d.text.find(lit); at != std::string::npos; at = d.text.find(lit, at + lit.size()))
+      ++count;
+    if (count) want[name] = count;
+    want_total += static_cast<uint32_t>(count);
+  }
+  auto rep = search(opts(lit));
+  EXPECT_EQ(rep.files_searched, want_searched);
+  EXPECT_EQ(rep.total_matches, want_total);
+  std::map<std::string, size_t> got;
+  for (const auto &f : rep.files) got[f.relative_path] = f.matches.size();
+  EXPECT_EQ(got, want);
+  EXPECT_GT(want.size(), 30u);
 }
 
 TEST(ValidUtf8, AgreesWithTheLibraryCheck) {

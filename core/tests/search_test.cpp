@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,146 @@ TEST(BuildRegex, BacktrackingBlowUpIsTooComplexNotEmpty) {
   EXPECT_EQ(r.error().msg, "pattern too complex");
   EXPECT_FALSE(oc::replace_all(text, opts("(a*)*b", SearchMode::Regex), "x", std::nullopt).ok());
 }
+
+// Patterns that are slow at many positions of a modest text: the engine's own
+// limit, counted afresh at every position and every call, let each of these
+// run for minutes; the operation's budget ends them with an error, never with
+// the matches found so far.
+std::string repeated(const std::string &unit, size_t bytes) {
+  std::string out;
+  while (out.size() < bytes) out += unit;
+  return out;
+}
+struct SlowCase {
+  const char *name;
+  std::string pattern, text;
+};
+class SlowPattern : public testing::TestWithParam<SlowCase> {};
+TEST_P(SlowPattern, SpendsTheBudgetOfTheWholeSearch) {
+  auto r = oc::find_all(GetParam().text, opts(GetParam().pattern, SearchMode::Regex, true));
+  ASSERT_FALSE(r.ok()) << r.value().size() << " ranges";
+  EXPECT_EQ(r.error().msg, "pattern too complex");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowPattern,
+    testing::Values(
+        // Each call scans the rest of the line before the next "bar": quadratic.
+        SlowCase{"LineScanBeforeEveryMatch", ".*foo.*|bar", repeated("x bar ", 400000)},
+        // Each call tries a cubic first branch before matching one "a".
+        SlowCase{"CubicBranchBeforeEveryMatch", "a*a*a*c|a",
+                 repeated(std::string(3000, 'a') + "\n", 65536)},
+        // No match at all: one call of the engine would try every position.
+        SlowCase{"SlowAtEveryPositionOfOneCall", "(?:a|b)*(?:a|b)*c|x",
+                 repeated(repeated("ab", 4000) + "\n", 65536)}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(ReplaceAll, SlowPatternLeavesNoPartialText) {
+  auto r = oc::replace_all(repeated("x bar ", 400000), opts(".*foo.*|bar", SearchMode::Regex, true),
+                           "baz", std::nullopt);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().msg, "pattern too complex");
+}
+
+// The engine is handed a window of start positions at a time; matches at and
+// across the edges of windows, sparse matches over megabytes and positions
+// that look behind them must come out as from one search of the whole text.
+std::string spaced(const std::vector<size_t> &at, size_t bytes, const std::string &what) {
+  std::string t(bytes, ' ');
+  for (size_t p : at) t.replace(p, what.size(), what);
+  return t;
+}
+std::vector<std::pair<uint32_t, uint32_t>> spans(const std::vector<size_t> &at, uint32_t len) {
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  for (size_t p : at) out.emplace_back(static_cast<uint32_t>(p), static_cast<uint32_t>(p) + len);
+  return out;
+}
+constexpr size_t kW = oc::Matcher::kWidestWindow;
+constexpr uint32_t kW32 = static_cast<uint32_t>(kW);
+// After the match at 0 the window ends at 2 + kW: one match on its last
+// position, one on the first position of the next window, one on its last.
+const std::vector<size_t> kSparse = {0, 2 + kW, 2 * kW + 5, 3 * kW + 7, 3 * kW + 500000};
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Find,
+    testing::Values(
+        FindCase{"SparseMatchesOverMegabytes", opts("z\\d", SearchMode::Regex),
+                 spaced(kSparse, 4 * kW, "z1"), spans(kSparse, 2)},
+        FindCase{"MatchesCrossingWindowEdges", opts("q+", SearchMode::Regex),
+                 spaced({kW - 6, 2 * kW + 10}, 3 * kW, std::string(20, 'q')),
+                 spans({kW - 6, 2 * kW + 10}, 20)},
+        // Characters of several bytes across the edge of the first window.
+        FindCase{"LetterAcrossWindowEdge", opts("\\x{103}n", SearchMode::Regex),
+                 std::string(kW, 'a') + "\xC4\x83\xC4\x83n", {{kW32 + 1, kW32 + 3}}},
+        FindCase{"AstralAcrossWindowEdge", opts("x", SearchMode::Regex),
+                 std::string(kW - 1, 'a') + kAstral + "x", {{kW32 + 1, kW32 + 2}}},
+        FindCase{"LineStartSeenBehindWindow", opts("^z", SearchMode::Regex),
+                 std::string(kW + 1, 'a') + "z\nz", {{kW32 + 3, kW32 + 4}}},
+        FindCase{"WordBoundarySeenBehindWindow", opts("\\bword", SearchMode::Regex),
+                 std::string(kW + 1, 'x') + "word word", {{kW32 + 6, kW32 + 10}}},
+        // One position needs more than a window's share of the engine's work:
+        // searched again in narrower windows, with the same answer.
+        FindCase{"HeavyPositionKeepsItsMatch", opts("(?:a+|b+)*c", SearchMode::Regex),
+                 repeated("ab", 60000) + "c", {{0, 60001}}},
+        FindCase{"HeavyPositionAfterCheapOnes", opts("(?:a+|b+)*c", SearchMode::Regex),
+                 std::string(5000, 'x') + repeated("ab", 60000) + "c", {{5000, 65001}}}),
+    [](const auto &info) { return info.param.name; });
+
+// The text a case-sensitive pattern cannot match without: wrong here would
+// mean lost matches, so every doubtful construct must give nothing.
+struct RequiredCase {
+  const char *name, *pattern;
+  std::optional<std::string> want;
+};
+class Required : public testing::TestWithParam<RequiredCase> {};
+TEST_P(Required, Literal) { EXPECT_EQ(oc::required_literal(GetParam().pattern), GetParam().want); }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Required,
+    testing::Values(
+        RequiredCase{"AfterAClassRun", "[A-Za-z_]+_lock\\(", "_lock("},
+        RequiredCase{"LongestRun", "ab\\d+cdef", "cdef"},
+        RequiredCase{"OptionalCharactersLeftOut", "colou?r", "colo"},
+        RequiredCase{"PlusKeepsOne", "ab+c", "ab"},
+        RequiredCase{"CountedRepeat", "xyz{2}ab", "xy"},
+        RequiredCase{"EscapedSigns", "a\\.b\\(", "a.b("},
+        RequiredCase{"NonAscii", "c\xC6\xA1m\\b", "c\xC6\xA1m"},
+        RequiredCase{"GroupsPassedOver", "(?:a|b)+needle(x)?", "needle"},
+        RequiredCase{"NamedGroup", "(?<n>\\w+)=value", "=value"},
+        RequiredCase{"HexEscapeArguments", "\\x41BCD", "BCD"},
+        RequiredCase{"HexEscapeInBraces", "\\x{41}BCD", "BCD"},
+        RequiredCase{"ControlEscapeArgument", "\\cXYZ", "YZ"},
+        RequiredCase{"PropertyArgument", "\\pLxyz", "xyz"},
+        RequiredCase{"OctalDigits", "\\012ab", "ab"},
+        RequiredCase{"TopLevelAlternation", "needle|haystack", std::nullopt},
+        RequiredCase{"InlineOptions", "(?i)needle", std::nullopt},
+        RequiredCase{"Quoted", "\\Q(a)\\Eneedle", std::nullopt},
+        RequiredCase{"Comment", "(?:(?#()a)needle", std::nullopt},
+        RequiredCase{"LiteralBrace", "ab{c", std::nullopt},
+        // A brace that opens no repeat must not hide what follows it.
+        RequiredCase{"LiteralBraceBeforeAlternation", "ab_lock\\[{x|y{2}", std::nullopt},
+        RequiredCase{"OddEscapeBraces", "\\x{4|1}ab|cd", std::nullopt},
+        RequiredCase{"OnlyOneCharacter", "a\\d", std::nullopt},
+        RequiredCase{"AllOptional", "(?:needle)?x*", std::nullopt}),
+    [](const auto &info) { return info.param.name; });
+
+// Where the text is absent the engine is not asked; where it is, the answer
+// is the engine's own, also past the first place that holds it.
+INSTANTIATE_TEST_SUITE_P(
+    Required, Find,
+    testing::Values(
+        FindCase{"RequiredTextAbsent", opts("[a-z]+_lock\\(", SearchMode::Regex, true),
+                 "spin_lock spin_unlock(", {}},
+        FindCase{"RequiredTextSeveralTimes", opts("[a-z]+_lock\\(", SearchMode::Regex, true),
+                 "a_lock( _lock( spin_lock(x) b_lock", {{0, 7}, {15, 25}}},
+        FindCase{"RequiredTextBeforeTheMatch", opts("\\d+px", SearchMode::Regex, true),
+                 "px 12px px 3 4px", {{3, 7}, {13, 16}}},
+        FindCase{"RequiredTextAtTheVeryEnd", opts("\\d+px", SearchMode::Regex, true),
+                 "1px 22px", {{0, 3}, {4, 8}}},
+        FindCase{"RequiredTextAtTheVeryStart", opts("px\\d*", SearchMode::Regex, true),
+                 "px1 a", {{0, 3}}},
+        FindCase{"WholeWordLiteral", opts("cat", SearchMode::Normal, true, true),
+                 "concat cat cats cat", {{7, 10}, {16, 19}}},
+        FindCase{"CaselessHasNoRequiredText", opts("ab+c", SearchMode::Regex),
+                 "ABBC abc", {{0, 4}, {5, 8}}}),
+    [](const auto &info) { return info.param.name; });
 
 TEST(FindAll, RefusesTextThatIsNotUtf8) {
   auto r = oc::find_all("a\xFF", opts("a"));

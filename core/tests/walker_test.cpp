@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/util.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,6 +75,13 @@ TEST(SplitList, CommasSemicolonsAndUnicodeBlanks) {
             (Strings{"a b", "c"}));
 }
 
+// "*a" `n` times and a last "*".
+std::string stars(int n) {
+  std::string g;
+  for (int k = 0; k < n; ++k) g += "*a";
+  return g + "*";
+}
+
 struct RuleCase {
   std::vector<std::string> lines;
   std::string path;
@@ -113,7 +122,50 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{{"*.log", "!keep.log"}, "keep.log", false, V::Whitelist},
         RuleCase{{"*.log", "!keep.log"}, "x.log", false, V::Ignore},
         RuleCase{{"!keep.log", "*.log"}, "keep.log", false, V::Ignore},
-        RuleCase{{"caf\xC3\xA9?"}, "caf\xC3\xA9\xC3\xA9", false, V::Ignore}));
+        RuleCase{{"caf\xC3\xA9?"}, "caf\xC3\xA9\xC3\xA9", false, V::Ignore},
+        // Stars, classes and alternatives stay within one component; "**"
+        // crosses whole components only.
+        RuleCase{{"a*b"}, "x/a/b", false, V::None}, RuleCase{{"a*b"}, "x/ab", false, V::Ignore},
+        RuleCase{{"a*b*c"}, "abxbxc", false, V::Ignore},
+        RuleCase{{"a*b*c"}, "abxbx", false, V::None},
+        RuleCase{{"/x/[!a]"}, "x//", false, V::None},
+        RuleCase{{"/x[/]y"}, "x/y", false, V::Ignore},
+        RuleCase{{"/{a,b/c}*"}, "b/cd", false, V::Ignore},
+        RuleCase{{"/{a,b/c}*"}, "b/d", false, V::None},
+        RuleCase{{"/{x,}y"}, "y", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "a/bar", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "a/x/y/bar", false, V::Ignore},
+        RuleCase{{"/a/**/b*"}, "ax/bar", false, V::None},
+        RuleCase{{"/a**"}, "a/b", false, V::None}, RuleCase{{"/a**"}, "abc", false, V::Ignore},
+        RuleCase{{"x/**/*.c"}, "x/y.c", false, V::Ignore},
+        RuleCase{{"**/*.c"}, "deep/er/y.c", false, V::Ignore},
+        RuleCase{{"[\xC3\xA0-\xC3\xBF]?"}, "\xC3\xA9\xE2\x82\xAC", false, V::Ignore},
+        // An invalid byte of a name is a character that no glob character stands for.
+        RuleCase{{"caf*"}, "caf\xE9", false, V::None}, RuleCase{{"/?"}, "\xE9", false, V::None},
+        // Many stars: every way through is tried at once, so the answer
+        // comes at once and is right however many ways there are (a
+        // backtracking matcher gives up on the first and calls it no match).
+        RuleCase{{stars(30) + "b0"}, std::string(40, 'a') + "b0", false, V::Ignore},
+        RuleCase{{stars(30) + "b0"}, std::string(29, 'a') + "b0", false, V::None},
+        RuleCase{{stars(20) + "b0"}, std::string(60, 'a') + "b1", false, V::None}));
+
+// A hostile ignore file: ten lines of thirty stars each, over names that
+// match some line and names that match none.
+TEST_F(TempTree, HostileIgnoreLinesGiveTheRightAnswer) {
+  std::string lines;
+  for (int k = 0; k < 10; ++k) lines += stars(30) + "b" + oc::to_dec(static_cast<int64_t>(k)) + "\n";
+  file(".gitignore", lines);
+  Strings want;
+  for (int k = 0; k < 20; ++k) {
+    const std::string n = oc::to_dec(static_cast<int64_t>(k));
+    // Ignored by line k % 10.
+    file(std::string(40 + k / 10, 'a') + "b" + oc::to_dec(static_cast<int64_t>(k % 10)));
+    want.push_back(std::string(40, 'a') + "c" + n);
+    file(want.back());
+  }
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(walk(filter()), want);
+}
 
 TEST(Rules, BadGlobIsNamed) {
   oc::RuleList r;

@@ -96,6 +96,19 @@ class AppearanceTest : public oc::test::TestCase {
     QCOMPARE(changed.count(), 1);
   }
 
+  void aThemeChangeRecapturesThePlatformPalette() {
+    prefs.setText(Prefs::theme, "system");
+    QApplication::setPalette(darkSystemPalette());
+    QVERIFY(provider->effectiveDark());
+    // The platform's own palette (offscreen: Fusion's light one) is the
+    // system's again, whatever the application palette held.
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(qApp, &themeChange);
+    QVERIFY(!provider->effectiveDark());
+    QVERIFY(!paletteIsDark());
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), oc::editor::ocAccent());
+  }
+
   void ownPaletteIsNotTakenForTheSystems() {
     prefs.setText(Prefs::theme, "system");
     QApplication::setPalette(darkSystemPalette());

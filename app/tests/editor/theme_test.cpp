@@ -29,26 +29,30 @@ class ThemeTest : public oc::test::TestCase {
     QTest::addColumn<QString>("named");     // "" for none
     QTest::addColumn<QString>("resolved");  // the theme's name
     QTest::addColumn<OptScheme>("scheme");
-    QTest::newRow("Midnight is not midnight")
-        << "Midnight" << false << "" << "light" << OptScheme();
-    QTest::newRow("a trailing space names nothing")
-        << "midnight " << true << "" << "dark" << OptScheme();
-    QTest::newRow("midnight") << "midnight" << false << "midnight" << "midnight"
-                              << OptScheme(ColorScheme::Dark);
-    QTest::newRow("light follows the dark flag")
-        << "light" << true << "" << "dark" << OptScheme(ColorScheme::Light);
-    QTest::newRow("dark follows the flag too")
-        << "dark" << false << "" << "light" << OptScheme(ColorScheme::Dark);
-    QTest::newRow("sepia is a light scheme")
-        << "sepia" << true << "sepia" << "sepia" << OptScheme(ColorScheme::Light);
-    QTest::newRow("ocean is a dark scheme")
-        << "ocean" << false << "ocean" << "ocean" << OptScheme(ColorScheme::Dark);
-    QTest::newRow("forest") << "forest" << false << "forest" << "forest"
-                            << OptScheme(ColorScheme::Dark);
-    QTest::newRow("empty id") << "" << true << "" << "dark" << OptScheme();
-    QTest::newRow("system, light window") << "system" << false << "" << "light" << OptScheme();
-    QTest::newRow("system, dark window") << "system" << true << "" << "dark" << OptScheme();
-    QTest::newRow("unknown id") << "solarized" << false << "" << "light" << OptScheme();
+    QTest::newRow("Midnight is not midnight") << "Midnight" << false << ""
+                                              << "light" << OptScheme();
+    QTest::newRow("a trailing space names nothing") << "midnight " << true << ""
+                                                    << "dark" << OptScheme();
+    QTest::newRow("midnight") << "midnight" << false << "midnight"
+                              << "midnight" << OptScheme(ColorScheme::Dark);
+    QTest::newRow("light follows the dark flag") << "light" << true << ""
+                                                 << "dark" << OptScheme(ColorScheme::Light);
+    QTest::newRow("dark follows the flag too") << "dark" << false << ""
+                                               << "light" << OptScheme(ColorScheme::Dark);
+    QTest::newRow("sepia is a light scheme") << "sepia" << true << "sepia"
+                                             << "sepia" << OptScheme(ColorScheme::Light);
+    QTest::newRow("ocean is a dark scheme") << "ocean" << false << "ocean"
+                                            << "ocean" << OptScheme(ColorScheme::Dark);
+    QTest::newRow("forest") << "forest" << false << "forest"
+                            << "forest" << OptScheme(ColorScheme::Dark);
+    QTest::newRow("empty id") << "" << true << ""
+                              << "dark" << OptScheme();
+    QTest::newRow("system, light window") << "system" << false << ""
+                                          << "light" << OptScheme();
+    QTest::newRow("system, dark window") << "system" << true << ""
+                                         << "dark" << OptScheme();
+    QTest::newRow("unknown id") << "solarized" << false << ""
+                                << "light" << OptScheme();
   }
 
   void idRules() {
@@ -64,8 +68,8 @@ class ThemeTest : public oc::test::TestCase {
   }
 
   void themeIDsInSettingsOrder() {
-    QCOMPARE(EditorTheme::themeIDs(), QStringList({"system", "light", "dark", "midnight",
-                                                   "forest", "ocean", "sepia"}));
+    QCOMPARE(EditorTheme::themeIDs(),
+             QStringList({"system", "light", "dark", "midnight", "forest", "ocean", "sepia"}));
   }
 
   void colours_data() {
@@ -75,23 +79,23 @@ class ThemeTest : public oc::test::TestCase {
     // background, gutterText, accent, comment, operator, deleted, csv 0, csv 7
     QTest::addColumn<QStringList>("colours");
     QTest::newRow("dark") << EditorTheme::dark() << "dark" << true
-                          << QStringList{"#1E1F22", "#6E7681", "#E5A50A", "#6A9955", "#D4D4D4",
-                                         "#F14C4C", "#4FC1FF", "#9CDCFE"};
+                          << QStringList{"#1E1F22", "#6E7681", "#E5A50A", "#6A9955",
+                                         "#D4D4D4", "#F14C4C", "#4FC1FF", "#9CDCFE"};
     QTest::newRow("light") << EditorTheme::light() << "light" << false
-                           << QStringList{"#FFFFFF", "#8C959F", "#B7791F", "#6E7781", "#1F2328",
-                                          "#CF222E", "#0969DA", "#6639BA"};
+                           << QStringList{"#FFFFFF", "#8C959F", "#B7791F", "#6E7781",
+                                          "#1F2328", "#CF222E", "#0969DA", "#6639BA"};
     QTest::newRow("midnight") << EditorTheme::midnight() << "midnight" << true
                               << QStringList{"#0F1419", "#4D5566", "#FFB454", "#5C6773",
                                              "#F29668", "#F26D78", "#FFB454", "#E6B673"};
     QTest::newRow("forest") << EditorTheme::forest() << "forest" << true
-                            << QStringList{"#1B2420", "#5F7366", "#A7C080", "#7A8B7E", "#D3DCD0",
-                                           "#E67E80", "#83C092", "#E69875"};
+                            << QStringList{"#1B2420", "#5F7366", "#A7C080", "#7A8B7E",
+                                           "#D3DCD0", "#E67E80", "#83C092", "#E69875"};
     QTest::newRow("ocean") << EditorTheme::ocean() << "ocean" << true
-                           << QStringList{"#0B1F33", "#4F6B85", "#5CC8FF", "#6A8BA8", "#89DDFF",
-                                          "#F07178", "#82AAFF", "#FFCB6B"};
+                           << QStringList{"#0B1F33", "#4F6B85", "#5CC8FF", "#6A8BA8",
+                                          "#89DDFF", "#F07178", "#82AAFF", "#FFCB6B"};
     QTest::newRow("sepia") << EditorTheme::sepia() << "sepia" << false
-                           << QStringList{"#F5ECD9", "#9C8B70", "#B5651D", "#9C8B70", "#433422",
-                                          "#A2312A", "#2F5E8C", "#8A5A00"};
+                           << QStringList{"#F5ECD9", "#9C8B70", "#B5651D", "#9C8B70",
+                                          "#433422", "#A2312A", "#2F5E8C", "#8A5A00"};
   }
 
   void colours() {
@@ -136,8 +140,8 @@ class ThemeTest : public oc::test::TestCase {
     const QFont f = EditorTheme::font(16);
     QCOMPARE(f.pointSizeF(), 12.0);
     QCOMPARE(f.weight(), QFont::Normal);
-    QVERIFY(QFontInfo(f).fixedPitch() || f.fixedPitch() ||
-            f.styleHint() == QFont::Monospace || f.styleHint() == QFont::TypeWriter);
+    QVERIFY(QFontInfo(f).fixedPitch() || f.fixedPitch() || f.styleHint() == QFont::Monospace ||
+            f.styleHint() == QFont::TypeWriter);
   }
 };
 

@@ -121,6 +121,10 @@ class WorkspaceSavingTest : public oc::test::TestCase {
     ws.save();
     ws.saveAs(dir.filePath("copy.txt"));
     ws.saveAll();
+    ws.convert(doc, "UTF-8", true);
+    ws.reopen(doc, "UTF-8");
+    QCOMPARE(doc->text(), QString());
+    QVERIFY(!doc->isDirty());
     QCOMPARE(read(dir.filePath("doc.pdf")), pdf);
     QCOMPARE(names(dir.path()), QStringList{"doc.pdf"});
     QVERIFY(!ws.showSaveAs());

@@ -34,8 +34,8 @@ QVariant evaluate(WebPreview &view, const QString &script) {
 }
 
 // A page whose whole body is one link.
-QString linkPage(const QString &href) {
-  return "<html><body style='margin:0'><a href='" + href +
+QString linkPage(const QString &href, const QString &attributes = {}) {
+  return "<html><body style='margin:0'><a id='mark' " + attributes + " href='" + href +
          "' style='display:block;width:100vw;height:100vh'>go</a></body></html>";
 }
 
@@ -126,12 +126,27 @@ class WebViewTest : public oc::test::TestCase {
                                              << "http://127.0.0.1:9/link";
     QTest::newRow("mailto link opens outside") << linkPage("mailto:a@example.org") << true
                                                << "mailto:a@example.org";
+    QTest::newRow("new-window link opens outside, no window")
+        << linkPage("https://127.0.0.1:9/blank", "target='_blank'") << true << "https://127.0.0.1:9/blank";
+    QTest::newRow("new-window file link does nothing")
+        << linkPage("file:///etc/hostname", "target='_blank'") << true << "";
     QTest::newRow("file link does nothing") << linkPage("file:///etc/hostname") << true << "";
     QTest::newRow("other scheme does nothing") << linkPage("ftp://127.0.0.1/x") << true << "";
     QTest::newRow("meta refresh does nothing")
         << "<html><head><meta http-equiv='refresh' content='0;url=http://127.0.0.1:9/refresh'>"
-           "</head><body>stay</body></html>"
+           "</head><body id='mark'>stay</body></html>"
         << false << "";
+    QTest::newRow("meta refresh of the page itself does nothing")
+        << "<html><head><meta http-equiv='refresh' content='0'></head><body id='mark'>stay</body></html>"
+        << false << "";
+    QTest::newRow("form post does nothing")
+        << "<html><body style='margin:0'><form method='post'><button id='mark' "
+           "style='width:100vw;height:100vh'>send</button></form></body></html>"
+        << true << "";
+    QTest::newRow("form to a server does nothing")
+        << "<html><body style='margin:0'><form action='http://127.0.0.1:9/form'><button id='mark' "
+           "style='width:100vw;height:100vh'>send</button></form></body></html>"
+        << true << "";
   }
   void linksAndRefreshes() {
     QFETCH(QString, html);
@@ -160,6 +175,9 @@ class WebViewTest : public oc::test::TestCase {
     }
     QCOMPARE(view.url(), page);
     QCOMPARE(view.loads(), 1);
+    // The engine reports a refused navigation as a started load; the page
+    // itself must be the one shown.
+    QCOMPARE(evaluate(view, "document.getElementById('mark') !== null").toBool(), true);
   }
 };
 

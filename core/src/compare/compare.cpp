@@ -18,6 +18,9 @@
 namespace oc {
 
 Result<DiffResult> diff_files(const std::string &left, const std::string &right) {
+  // A NUL would cut the path short and name another file.
+  for (const std::string *path : {&left, &right})
+    if (fileio::holds_nul(*path)) return fileio::nul_error();
   Result<DecodedText> l = open_text_file(left);
   if (!l.ok()) return l.take_error();
   Result<DecodedText> r = open_text_file(right);
@@ -27,32 +30,6 @@ Result<DiffResult> diff_files(const std::string &left, const std::string &right)
 
 namespace compare_detail {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd &) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Opens a regular file for reading, refusing links and anything that could
-// block (a FIFO swapped in after the listing, a device).
-int open_regular(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // Fills the buffer as far as the file goes; -1 when a read fails.
 ptrdiff_t read_full(int fd, char *buf, size_t size) {
@@ -69,28 +46,52 @@ ptrdiff_t read_full(int fd, char *buf, size_t size) {
   return static_cast<ptrdiff_t>(got);
 }
 
-bool files_equal(const std::string &a, const std::string &b) {
-  Fd fa(open_regular(a));
-  if (fa.get() < 0) return false;
-  Fd fb(open_regular(b));
-  if (fb.get() < 0) return false;
-  std::unique_ptr<char[]> ba(new char[kChunk]), bb(new char[kChunk]);
-  for (;;) {
-    ptrdiff_t na = read_full(fa.get(), ba.get(), kChunk);
-    ptrdiff_t nb = read_full(fb.get(), bb.get(), kChunk);
-    // A failed read proves nothing about the rest of the file.
-    if (na < 0 || nb < 0 || na != nb) return false;
-    if (na == 0) return true;
-    if (std::memcmp(ba.get(), bb.get(), static_cast<size_t>(na)) != 0) return false;
-    // A short fill already met the end of both files.
-    if (static_cast<size_t>(na) < kChunk) return true;
-  }
+// Opens a regular file for reading, refusing links on the way and in its
+// place and anything that could block (a FIFO swapped in after the listing,
+// a device).
+Result<fileio::Fd> open_file(FolderCursor &dir, const std::string &rel) {
+  int folder = dir.open(folder_of(rel));
+  if (folder < 0) return dir.error();
+  return fileio::open_regular(folder, std::string(name_of(rel)), rel,
+                              fileio::OpenFlags{.follow_links = false});
 }
 
-bool read_link(const std::string &path, std::string &out) {
+bool files_equal(FolderCursor &dir_a, const std::string &a, FolderCursor &dir_b,
+                 const std::string &b) {
+  auto fa = open_file(dir_a, a);
+  if (!fa.ok()) return false;
+  auto fb = open_file(dir_b, b);
+  if (!fb.ok()) return false;
+  struct stat sa, sb;
+  if (::fstat(fa.value().get(), &sa) != 0 || ::fstat(fb.value().get(), &sb) != 0) return false;
+  if (sa.st_size != sb.st_size) return false;
+  // Each file is read up to the size it had when opened: one that keeps
+  // growing (or never ends) is not followed.
+  uint64_t left = static_cast<uint64_t>(sa.st_size);
+  std::unique_ptr<char[]> ba(new char[kChunk]), bb(new char[kChunk]);
+  while (left > 0) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(left, kChunk));
+    ptrdiff_t na = read_full(fa.value().get(), ba.get(), want);
+    ptrdiff_t nb = read_full(fb.value().get(), bb.get(), want);
+    // A failed read proves nothing about the rest of the file.
+    if (na < 0 || nb < 0 || na != nb) return false;
+    if (std::memcmp(ba.get(), bb.get(), static_cast<size_t>(na)) != 0) return false;
+    // Both met their end early: they shrank alike.
+    if (static_cast<size_t>(na) < want) return true;
+    left -= want;
+  }
+  // A file that cannot be read at all (some system files report size 0)
+  // proves nothing either.
+  return read_full(fa.value().get(), ba.get(), 1) >= 0 && read_full(fb.value().get(), bb.get(), 1) >= 0;
+}
+
+bool read_link(FolderCursor &dir, const std::string &rel, std::string &out) {
+  int folder = dir.open(folder_of(rel));
+  if (folder < 0) return false;
+  const std::string name(name_of(rel));
   std::vector<char> buf(256);
   for (;;) {
-    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    ssize_t n = ::readlinkat(folder, name.c_str(), buf.data(), buf.size());
     if (n < 0) return false;
     if (static_cast<size_t>(n) < buf.size()) {
       out.assign(buf.data(), static_cast<size_t>(n));
@@ -100,17 +101,15 @@ bool read_link(const std::string &path, std::string &out) {
   }
 }
 
-std::string join(const std::string &root, const std::string &key) {
-  return (std::filesystem::path(root) / key).string();
-}
-
 }  // namespace
 
-bool same_content(const std::string &a, const std::string &b, Kind kind) {
-  if (kind == Kind::File) return files_equal(a, b);
+bool same_content(FolderCursor &dir_a, const std::string &rel_a, FolderCursor &dir_b,
+                  const std::string &rel_b, Kind kind) {
+  if (fileio::holds_nul(rel_a) || fileio::holds_nul(rel_b)) return false;
+  if (kind == Kind::File) return files_equal(dir_a, rel_a, dir_b, rel_b);
   if (kind == Kind::Link) {
     std::string ta, tb;
-    return read_link(a, ta) && read_link(b, tb) && ta == tb;
+    return read_link(dir_a, rel_a, ta) && read_link(dir_b, rel_b, tb) && ta == tb;
   }
   // FIFOs, sockets and devices have no content to compare.
   return false;
@@ -147,12 +146,14 @@ std::string relative_key(const std::string &root, const std::string &path) {
   return utf8_lossy(key);
 }
 
-void add_entry(Listing &listing, const std::string &root, const std::string &path) {
+void add_entry(Listing &listing, const std::string &root, const std::string &path,
+               const std::string &rel, int dirfd, const std::string &name) {
   std::string key = relative_key(root, path);
   if (key.empty()) return;
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return;
+  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
   Info info;
+  info.rel = rel;
   if (S_ISDIR(st.st_mode))
     info.kind = Kind::Folder;
   else if (S_ISREG(st.st_mode))
@@ -166,9 +167,10 @@ void add_entry(Listing &listing, const std::string &root, const std::string &pat
   listing.entries.insert_or_assign(std::move(key), info);
 }
 
-FolderCompareReport compare_listings(const std::string &left_root, const Listing &left,
-                                     const std::string &right_root, const Listing &right) {
+FolderCompareReport compare_listings(const Listing &left, const Listing &right) {
   FolderCompareReport rep;
+  // Keys come in byte order, so the files of one folder follow each other.
+  FolderCursor left_dirs(left.root.get()), right_dirs(right.root.get());
   std::set<std::string> marked;
   auto mark_above = [&](const std::string &key) {
     for (size_t k = key.find('/'); k != std::string::npos; k = key.find('/', k + 1))
@@ -206,7 +208,7 @@ FolderCompareReport compare_listings(const std::string &left_root, const Listing
       marks = false;
     } else {
       bool same = li->kind == ri->kind && li->size == ri->size &&
-                  same_content(join(left_root, *key), join(right_root, *key), li->kind);
+                  same_content(left_dirs, li->rel, right_dirs, ri->rel, li->kind);
       e.status = same ? CompareStatus::Same : CompareStatus::Different;
       if (same)
         ++rep.same;

@@ -10,12 +10,17 @@ Result<Listing> collect(const std::string &root, const FolderFilter &filter) {
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
   Listing listing;
-  walk.value().run([&](const WalkEntry &e) {
+  auto fd = open_root_folder(root);
+  if (!fd.ok()) return listing;  // an unreadable folder lists nothing
+  listing.root = std::move(fd).value();
+  std::string name;
+  walk.value().run_at(listing.root.get(), [&](const WalkEntry &e) {
     if (listing.entries.size() >= kMaxEntries) {
       listing.truncated = true;
       return false;
     }
-    add_entry(listing, root, e.path);
+    name.assign(e.name);
+    add_entry(listing, root, e.path, e.rel, e.dirfd, name);
     return true;
   });
   return listing;
@@ -32,7 +37,7 @@ Result<FolderCompareReport> compare_folders(const std::string &left, const std::
   if (!l.ok()) return l.take_error();
   Result<compare_detail::Listing> r = compare_detail::collect(right, filter);
   if (!r.ok()) return r.take_error();
-  return compare_detail::compare_listings(left, l.value(), right, r.value());
+  return compare_detail::compare_listings(l.value(), r.value());
 }
 
 }  // namespace oc

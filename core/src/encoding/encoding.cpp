@@ -185,6 +185,10 @@ std::string detector_sample(const uint8_t *p, size_t n) {
     if (i >= n) break;
     size_t from = i, to = i;
     while (from > 0 && p[from - 1] != '\n' && i - from < kLineContext) --from;
+    // The detector takes a byte-order mark at the start of what it is given
+    // as the answer; a line of the middle that begins like one must not look
+    // like the start of the file.
+    if (sample.empty() && from > 0) sample += '\n';
     const size_t room = kDetectSample - sample.size();
     const uint8_t *nl = static_cast<const uint8_t *>(std::memchr(p + i, '\n', n - i));
     to = nl ? static_cast<size_t>(nl - p) + 1 : n;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t kMaxCompiledSize = 52428800;
 constexpr size_t kMaxRanges = 200000;
-constexpr size_t kJitStackMax = 8 * 1024 * 1024;
 
 std::string pcre2_message(int code) {
   PCRE2_UCHAR buf[256];
@@ -129,8 +128,8 @@ struct CompileContext {
 };
 
 Result<Regex> compile(const std::string &source, const SearchOptions &o) {
-  uint32_t flags =
-      PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX | PCRE2_NEVER_BACKSLASH_C;
+  uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX |
+                   PCRE2_NEVER_BACKSLASH_C | PCRE2_USE_OFFSET_LIMIT;
   if (!o.match_case) flags |= PCRE2_CASELESS;
   if (o.mode == SearchMode::Regex && o.dot_matches_newline) flags |= PCRE2_DOTALL;
   CompileContext ctx;
@@ -161,83 +160,6 @@ Status check_utf8(std::string_view text) {
 }
 
 }  // namespace
-
-Regex &Regex::operator=(Regex &&o) noexcept {
-  if (this != &o) {
-    if (code_) pcre2_code_free(code_);
-    code_ = o.code_;
-    literal_ = std::move(o.literal_);
-    o.code_ = nullptr;
-  }
-  return *this;
-}
-
-Regex::~Regex() {
-  if (code_) pcre2_code_free(code_);
-}
-
-uint32_t Regex::group_count() const {
-  uint32_t n = 0;
-  pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &n);
-  return n;
-}
-
-int Regex::group_number(std::string_view name) const {
-  std::string z(name);
-  if (z.find('\0') != std::string::npos) return -1;
-  int n = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(z.c_str()));
-  return n > 0 ? n : -1;
-}
-
-Matcher::Matcher(const Regex &re) : re_(re) {
-  md_ = pcre2_match_data_create_from_pattern(re.code(), nullptr);
-  mc_ = pcre2_match_context_create(nullptr);
-  jit_ = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
-  if (!md_ || !mc_) throw Panic("out of memory for the match state");
-  if (jit_) pcre2_jit_stack_assign(mc_, nullptr, jit_);
-}
-
-Matcher::~Matcher() {
-  pcre2_match_data_free(md_);
-  pcre2_match_context_free(mc_);
-  pcre2_jit_stack_free(jit_);
-}
-
-Result<bool> Matcher::find(std::string_view subject, size_t from) {
-  if (const auto &lit = re_.literal()) {
-    if (from > subject.size()) return false;
-    const void *hit =
-        ::memmem(subject.data() + from, subject.size() - from, lit->data(), lit->size());
-    if (!hit) return false;
-    lit_start_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
-    lit_end_ = lit_start_ + lit->size();
-    return true;
-  }
-  int rc = pcre2_match(re_.code(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                       from, PCRE2_NO_UTF_CHECK, md_, mc_);
-  if (rc >= 0) return true;
-  if (rc == PCRE2_ERROR_NOMATCH) return false;
-  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
-      rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_NOMEMORY)
-    return invalid("pattern too complex");
-  return invalid(pcre2_message(rc));
-}
-
-size_t Matcher::start() const {
-  return re_.literal() ? lit_start_ : pcre2_get_ovector_pointer(md_)[0];
-}
-size_t Matcher::end() const { return re_.literal() ? lit_end_ : pcre2_get_ovector_pointer(md_)[1]; }
-
-std::optional<std::pair<size_t, size_t>> Matcher::group(uint32_t i) const {
-  if (re_.literal()) {
-    if (i == 0) return std::make_pair(lit_start_, lit_end_);
-    return std::nullopt;
-  }
-  if (i >= pcre2_get_ovector_count(md_)) return std::nullopt;
-  const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(md_);
-  if (ov[2 * i] == PCRE2_UNSET) return std::nullopt;
-  return std::make_pair(static_cast<size_t>(ov[2 * i]), static_cast<size_t>(ov[2 * i + 1]));
-}
 
 Expansion::Expansion(const Regex &re, std::string_view rep) {
   std::string lit;
@@ -441,11 +363,21 @@ Result<Regex> build_regex(const SearchOptions &o) {
       source = o.pattern;
       break;
   }
+  // A case-sensitive search needs its literal text, or a run of it that a
+  // regular expression cannot do without, in every match.
+  std::optional<std::string> required;
+  if (o.match_case) {
+    if (o.mode == SearchMode::Regex)
+      required = required_literal(o.pattern);
+    else
+      required = o.mode == SearchMode::Normal ? o.pattern : unescape_extended(o.pattern);
+  }
   if (!o.whole_word) {
     Result<Regex> re = compile(source, o);
     if (re.ok() && o.mode != SearchMode::Regex && o.match_case)
-      re.value().set_literal(o.mode == SearchMode::Normal ? o.pattern
-                                                          : unescape_extended(o.pattern));
+      re.value().set_literal(std::move(*required));
+    else if (re.ok())
+      re.value().set_required(std::move(required));
     return re;
   }
   // Wrapping can turn an invalid source into a valid one ("a)|(b"), so the
@@ -454,7 +386,9 @@ Result<Regex> build_regex(const SearchOptions &o) {
     Result<Regex> bare = compile(source, o);
     if (!bare.ok()) return bare;
   }
-  return compile("\\b(?:" + source + (open_quote ? "\\E" : "") + ")\\b", o);
+  Result<Regex> re = compile("\\b(?:" + source + (open_quote ? "\\E" : "") + ")\\b", o);
+  if (re.ok()) re.value().set_required(std::move(required));
+  return re;
 }
 
 Status replace_matches(Matcher &m, const Expansion &exp, std::string_view subject, std::string &out,

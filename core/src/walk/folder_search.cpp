@@ -1,6 +1,9 @@
 // Find in folder and replace in files. Files are read, decoded and searched
 // on all cores; the report is put together afterwards in walk order, so it is
-// the same as that of a one-file-at-a-time search.
+// the same as that of a one-file-at-a-time search. Every file is reached
+// again from the root's descriptor, one folder at a time without following
+// links, and written inside the folder it was read from: a tree changed into
+// links while the run goes on can never lead a read or a write outside it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +22,9 @@
 
 #include "encoding/encoding.h"
 #include "search/search.h"
-#include "walk/folder_search.h"
+#include "frame/fileio.h"
 #include "frame/util.h"
+#include "walk/folder_search.h"
 #include "walk/walker.h"
 
 namespace oc {
@@ -78,6 +82,28 @@ bool valid_utf8(const uint8_t *p, size_t n) {
   return true;
 }
 
+bool binary_from_head(const uint8_t *p, size_t n) {
+  if (n == 0) return false;
+  // A UTF-16 mark: never binary. A UTF-8 mark: binary by a NUL among the
+  // 8,192 bytes after it.
+  if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) return false;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+    return std::memchr(p + 3, 0, std::min<size_t>(n - 3, 8192)) != nullptr;
+  if (!std::memchr(p, 0, std::min<size_t>(n, 8192))) return false;
+  // A NUL without a mark: the file is UTF-8 (binary) or fails the UTF-8
+  // check; then only the UTF-16 test on the first 4,096 bytes can make it
+  // text, as the charset detector never answers UTF-16 without a mark.
+  if (n <= 3) return true;
+  size_t pairs = std::min<size_t>(n, 4096) / 2, even = 0, odd = 0;
+  for (size_t k = 0; k < pairs; ++k) {
+    even += p[2 * k] == 0;
+    odd += p[2 * k + 1] == 0;
+  }
+  bool le = 10 * even < pairs && 10 * odd > 4 * pairs;
+  bool be = 10 * even > 4 * pairs && 10 * odd < pairs;
+  return !le && !be;
+}
+
 }  // namespace detail
 
 namespace {
@@ -91,56 +117,114 @@ constexpr size_t kMaxLineChars = 400;
 struct Job {
   std::string path;
   std::string rel;
+  uint32_t folder;  // index into Jobs::folders
 };
 
-// The regular files of the walk, in walk order.
-std::vector<Job> collect(const Walk &walk) {
-  std::vector<Job> jobs;
-  walk.run([&](const WalkEntry &e) {
-    if (e.type == EntryType::File) jobs.push_back({e.path, e.rel});
+struct Jobs {
+  fileio::Fd root;
+  std::vector<std::string> folders;  // relative to the root, "" for the root
+  std::vector<Job> files;            // in walk order
+};
+
+// The regular files of the walk, in walk order, below the root opened once.
+Result<Jobs> collect(const Walk &walk) {
+  Jobs jobs;
+  auto root = open_root_folder(walk.root());
+  if (!root.ok()) return jobs;  // an unreadable root holds nothing to search
+  jobs.root = std::move(root).value();
+  std::string_view last_folder;
+  walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
+    if (e.type != EntryType::File) return true;
+    std::string_view folder = folder_of(e.rel);
+    if (jobs.folders.empty() || folder != last_folder) {
+      jobs.folders.emplace_back(folder);
+      last_folder = jobs.folders.back();
+    }
+    jobs.files.push_back({e.path, e.rel, static_cast<uint32_t>(jobs.folders.size() - 1)});
     return true;
   });
   return jobs;
 }
 
-// The whole file, or nothing when it cannot be read or is over the size limit.
-std::optional<Bytes> read_small_file(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  Bytes out(static_cast<size_t>(st.st_size));
+// What one worker keeps between files: its matcher, and the open folders
+// from the root down to the folder of the last file it took (files of one
+// folder come one after the other, and the next folder is most often a
+// sibling or a child: one more openat, not one per component).
+class Worker {
+ public:
+  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs), folders_(jobs.root.get()) {}
+
+  Matcher matcher;
+
+  // The open folder of `job`, or -1 when it cannot be reached without
+  // following a link.
+  int folder(const Job &job) { return folders_.open(jobs_.folders[job.folder]); }
+  const CodeError &folder_error() const { return folders_.error(); }
+
+ private:
+  const Jobs &jobs_;
+  FolderCursor folders_;
+};
+
+enum class Read { Text, Binary, Failed };
+
+// Fills the buffer from the file's current position as far as it goes.
+size_t fill(int fd, uint8_t *p, size_t n) {
   size_t got = 0;
-  for (;;) {
-    if (got == out.size()) {
-      // The file may have grown since fstat; read on but stay within the limit.
-      if (out.size() > kMaxFileSize) break;
-      out.resize(std::min<size_t>(kMaxFileSize + 1, out.size() + 65536));
-    }
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
   }
-  ::close(fd);
-  if (got > kMaxFileSize) return std::nullopt;
-  out.resize(got);
-  return out;
+  return got;
 }
 
-// Runs `work(i, matcher)` for every job index on all cores. Indices are taken
+// Reads `name` in the open folder `dir` without following a link, up to its
+// size when opened. A file that the head already shows to be binary is not
+// read further (most files of a mixed tree are).
+Read read_candidate(int dir, const std::string &name, const std::string &shown, Bytes &out) {
+  auto fd = fileio::open_regular(dir, name, shown, fileio::OpenFlags{.follow_links = false});
+  if (!fd.ok()) return Read::Failed;
+  struct stat st;
+  if (::fstat(fd.value().get(), &st) != 0) return Read::Failed;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size > kMaxFileSize) return Read::Failed;
+  if (size <= detail::kBinaryHead) {
+    // Small files, and files that report no size: read whole.
+    auto all = fileio::read_all(fd.value(), shown, kMaxFileSize);
+    if (!all.ok()) return Read::Failed;
+    out = std::move(all).value();
+    return detail::binary_from_head(out.data(), out.size()) ? Read::Binary : Read::Text;
+  }
+  try {
+    out.resize(detail::kBinaryHead);
+    size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
+    if (got == detail::kBinaryHead) {
+      if (detail::binary_from_head(out.data(), got)) return Read::Binary;
+      out.resize(static_cast<size_t>(size));
+      got += fill(fd.value().get(), out.data() + got, out.size() - got);
+    }
+    out.resize(got);
+  } catch (const std::bad_alloc &) {
+    return Read::Failed;
+  }
+  return Read::Text;
+}
+
+// A file's bytes, or why it could not be read.
+Read read_job(Worker &w, const Job &job, Bytes &out) {
+  int dir = w.folder(job);
+  if (dir < 0) return Read::Failed;
+  return read_candidate(dir, std::string(name_of(job.rel)), job.path, out);
+}
+
+// Runs `work(i, worker)` for every job index on all cores. Indices are taken
 // in ascending order and `stop()` ends the taking, so the finished jobs always
 // form a prefix of the list; returns its length.
 template <class Work, class Stop>
-size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
+size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop) {
+  const size_t n = jobs.files.size();
   std::atomic<size_t> next{0};
   std::atomic<bool> broken{false};
   std::mutex fault_mu;
@@ -149,12 +233,12 @@ size_t run_parallel(size_t n, const Regex &re, Work &&work, Stop &&stop) {
   // is raised again on the caller's thread.
   auto loop = [&] {
     try {
-      Matcher m(re);
+      Worker w(re, jobs);
       for (;;) {
         if (broken || stop()) return;
         size_t i = next.fetch_add(1);
         if (i >= n) return;
-        work(i, m);
+        work(i, w);
       }
     } catch (...) {
       std::lock_guard<std::mutex> lock(fault_mu);
@@ -187,7 +271,61 @@ bool reads_as_itself(const Bytes &b) {
 }
 
 bool has_nul_at_start(const Bytes &b) {
-  return std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
+  return !b.empty() && std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
+}
+
+// The literal as UTF-16 code units of one byte order.
+std::string utf16_of(const std::string &lit, bool little) {
+  std::string out;
+  for (char c : lit) {
+    out += little ? c : '\0';
+    out += little ? '\0' : c;
+  }
+  return out;
+}
+
+bool holds(const Bytes &b, const std::string &needle) {
+  return memmem(b.data(), b.size(), needle.data(), needle.size()) != nullptr;
+}
+
+// What a file that is not plain UTF-8 surely is, without detecting its
+// encoding and decoding it (the charset detector and the decoders are by far
+// the dearest steps): true for a text file without a match of the
+// case-sensitive literal `lit`, false for a binary file, nothing when only
+// decoding can tell. Printable ASCII decodes only from the same ASCII bytes,
+// side by side, in every encoding the detector can answer except ISO-2022-JP
+// (ruled out by the absence of an escape byte); in UTF-16 only from the same
+// code units.
+std::optional<bool> text_without(const Bytes &b, const std::optional<std::string> &lit) {
+  if (!lit || lit->empty() || b.size() < 2) return std::nullopt;
+  for (char c : *lit)
+    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return std::nullopt;
+  // A UTF-16 mark decides the encoding, and UTF-16 is never binary.
+  if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)) {
+    if (holds(b, utf16_of(*lit, b[0] == 0xFF))) return std::nullopt;
+    return true;
+  }
+  // The binary test looks at the 8,192 bytes after a UTF-8 mark.
+  const size_t skip = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+  if (!std::memchr(b.data() + skip, 0, std::min<size_t>(b.size() - skip, 8192))) {
+    // Text whatever its encoding (UTF-16 without a mark needs NUL bytes).
+    if (std::memchr(b.data(), 0x1B, b.size()) || holds(b, *lit)) return std::nullopt;
+    return true;
+  }
+  if (skip || b.size() <= 3) return std::nullopt;
+  // A NUL without a mark: binary when the whole file is UTF-8; otherwise
+  // the UTF-16 test decides between UTF-16 and binary.
+  if (valid_utf8(b.data(), b.size())) return false;
+  size_t pairs = std::min<size_t>(b.size(), 4096) / 2, even = 0, odd = 0;
+  for (size_t k = 0; k < pairs; ++k) {
+    even += b[2 * k] == 0;
+    odd += b[2 * k + 1] == 0;
+  }
+  const bool le = 10 * even < pairs && 10 * odd > 4 * pairs;
+  const bool be = 10 * even > 4 * pairs && 10 * odd < pairs;
+  if (!le && !be) return std::nullopt;
+  if (holds(b, utf16_of(*lit, le))) return std::nullopt;
+  return true;
 }
 
 struct Searched {
@@ -252,16 +390,21 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  std::vector<Job> jobs = collect(walk.value());
+  Result<Jobs> collected = collect(walk.value());
+  if (!collected.ok()) return collected.take_error();
+  const Jobs &jobs = collected.value();
 
-  std::vector<Searched> results(jobs.size());
+  std::vector<Searched> results(jobs.files.size());
   std::atomic<uint64_t> found{0};
   std::atomic<bool> failed{false};
   size_t done = run_parallel(
-      jobs.size(), re.value(),
-      [&](size_t i, Matcher &m) {
-        std::optional<Bytes> bytes = read_small_file(jobs[i].path);
-        if (!bytes) return;
+      jobs, re.value(),
+      [&](size_t i, Worker &w) {
+        Matcher &m = w.matcher;
+        m.new_budget();
+        // Unreadable, too large, a link, no regular file or binary: passed over.
+        std::optional<Bytes> bytes(std::in_place);
+        if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
         Searched &r = results[i];
         if (reads_as_itself(*bytes)) {
           if (has_nul_at_start(*bytes)) return;
@@ -269,6 +412,9 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
           search_text(
               m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), r);
           r.fm.encoding = "UTF-8";
+        } else if (auto text = text_without(*bytes, re.value().literal())) {
+          r.searched = *text;  // a text file without a match, or a binary one
+          return;
         } else {
           DecodedText d = decode_bytes(*bytes);
           bytes.reset();
@@ -295,8 +441,8 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
       rep.truncated = true;
     }
     rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
-    r.fm.path = utf8_lossy(jobs[i].path);
-    r.fm.relative_path = utf8_lossy(jobs[i].rel);
+    r.fm.path = utf8_lossy(jobs.files[i].path);
+    r.fm.relative_path = utf8_lossy(jobs.files[i].rel);
     rep.files.push_back(std::move(r.fm));
     if (rep.truncated) break;
   }
@@ -318,20 +464,44 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
   Expansion exp(re.value(), prepare_replacement(options, replacement));
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  std::vector<Job> jobs = collect(walk.value());
+  Result<Jobs> collected = collect(walk.value());
+  if (!collected.ok()) return collected.take_error();
+  const Jobs &jobs = collected.value();
 
   struct Replaced {
     uint32_t count = 0;
     bool changed = false;
     std::optional<std::string> skipped;
   };
-  std::vector<Replaced> results(jobs.size());
+  std::vector<Replaced> results(jobs.files.size());
   run_parallel(
-      jobs.size(), re.value(),
-      [&](size_t i, Matcher &m) {
-        std::optional<Bytes> bytes = read_small_file(jobs[i].path);
-        if (!bytes) return;
+      jobs, re.value(),
+      [&](size_t i, Worker &w) {
+        Matcher &m = w.matcher;
+        m.new_budget();
+        const Job &job = jobs.files[i];
+        Replaced &r = results[i];
+        int dir = w.folder(job);
+        if (dir < 0) {
+          // A folder on the way became a link (or vanished) since the walk.
+          r.skipped = utf8_lossy(job.path) + ": " + w.folder_error().text();
+          return;
+        }
+        const std::string name(name_of(job.rel));
+        std::optional<Bytes> bytes(std::in_place);
+        const Read read = read_candidate(dir, name, job.path, *bytes);
+        if (read == Read::Binary) return;
+        if (read == Read::Failed) {
+          // The walk saw a regular file here: a link in its place now is
+          // reported, anything else unreadable is passed over.
+          struct stat st;
+          if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            r.skipped = utf8_lossy(job.path) + ": " + io_error(ELOOP).text();
+          return;
+        }
+        bool exact = false;  // decoding gives back these very bytes
         if (reads_as_itself(*bytes)) {
+          exact = true;
           // Most files hold no match: find that out before decoding.
           if (has_nul_at_start(*bytes)) return;
           std::string_view raw(reinterpret_cast<const char *>(bytes->data()), bytes->size());
@@ -341,12 +511,12 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             return !any;
           });
           if (st.ok() && !any) return;
+        } else if (text_without(*bytes, re.value().literal())) {
+          return;  // no match, or binary
         }
         DecodedText d = decode_bytes(*bytes);
-        bytes.reset();
         if (d.is_binary) return;
-        Replaced &r = results[i];
-        std::string path = utf8_lossy(jobs[i].path);
+        std::string path = utf8_lossy(job.path);
         std::string out;
         out.reserve(d.text.size());
         uint32_t count = 0;
@@ -361,6 +531,19 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           r.skipped = path + ": not valid " + d.encoding;
           return;
         }
+        // Re-encoding writes every line with the dominant line ending and in
+        // the encoding's canonical form: when that would change bytes outside
+        // the matches, the file is left alone rather than silently altered.
+        if (!exact) {
+          Result<Bytes> again = encode_text(d.text, d.encoding, d.has_bom, d.eol);
+          if (!again.ok() || again.value() != *bytes) {
+            r.skipped = path +
+                        ": cannot be rewritten exactly (mixed line endings or a non-canonical "
+                        "form)";
+            return;
+          }
+        }
+        bytes.reset();
         Result<Bytes> enc = encode_text(out, d.encoding, d.has_bom, d.eol);
         if (!enc.ok()) {
           r.skipped = path + ": " + enc.error().text();
@@ -368,9 +551,11 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
         }
         // Never the plain-write fallback: a failure part-way would leave a
         // user's file cut short. A folder that refuses new files is reported.
-        Status w = atomic_write(jobs[i].path, enc.value(), false);
-        if (!w.ok()) {
-          r.skipped = path + ": " + w.error().text();
+        // Written inside the folder it was read from; a link put in the
+        // file's place meanwhile is replaced, never followed.
+        Status written = atomic_write_at(dir, name, path, enc.value(), false);
+        if (!written.ok()) {
+          r.skipped = path + ": " + written.error().text();
           return;
         }
         r.changed = true;

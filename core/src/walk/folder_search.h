@@ -23,6 +23,13 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
 namespace detail {
 // The UTF-8 check of the folder search's undecoded path.
 bool valid_utf8(const uint8_t *p, size_t n);
+// The head of a longer file that decides early whether it is binary: a
+// UTF-8 mark and the 8,192 bytes after it.
+inline constexpr size_t kBinaryHead = 8195;
+// True when the first `n` bytes of a file (at least kBinaryHead of them, or
+// the whole file) already make decoding the whole file report it binary;
+// false when only the whole file can tell.
+bool binary_from_head(const uint8_t *p, size_t n);
 }  // namespace detail
 
 }  // namespace oc

@@ -1,23 +1,25 @@
 #include "walk/glob.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
+#include "frame/fileio.h"
 #include "frame/util.h"
 
 namespace oc {
+
+struct GlobRange {
+  uint32_t lo, hi;
+};
 
 namespace {
 
 enum class T { Lit, Any, Star, RPrefix, RSuffix, RZero, Class, Alt };
 struct Tok {
   T t;
-  std::string s;                       // Lit: one character's bytes; Class: the regex class
+  std::string s;                       // Lit: one character's bytes
   std::vector<std::vector<Tok>> alts;  // Alt
+  std::vector<GlobRange> ranges = {};      // Class
+  bool negated = false;                // Class
 };
 
 // The character at `i` and its length; a stray byte counts as U+FFFD.
@@ -37,15 +39,6 @@ std::string char_text(uint32_t cp) {
   return out;
 }
 
-std::string hex_escape(uint32_t cp) {
-  static const char *digits = "0123456789ABCDEF";
-  std::string h;
-  do {
-    h.insert(h.begin(), digits[cp & 0xF]);
-    cp >>= 4;
-  } while (cp);
-  return "\\x{" + h + "}";
-}
 
 struct Parser {
   std::string_view g;
@@ -179,16 +172,9 @@ struct Parser {
       first = false;
     }
     if (in_range) ranges.emplace_back('-', '-');
-    std::string re = negated ? "[^/" : "[";
-    for (auto [a, b] : ranges) {
-      re += hex_escape(a);
-      if (b != a) {
-        re += '-';
-        re += hex_escape(b);
-      }
-    }
-    re += "]";
-    push(T::Class, std::move(re));
+    push(T::Class);
+    for (auto [a, b] : ranges) cur->back().ranges.push_back({a, b});
+    cur->back().negated = negated;
     return std::nullopt;
   }
 
@@ -197,46 +183,191 @@ struct Parser {
   }
 };
 
-void emit(const std::vector<Tok> &toks, std::string &re) {
-  for (const Tok &t : toks) {
-    switch (t.t) {
-      case T::Lit: {
-        auto u = static_cast<uint8_t>(t.s[0]);
-        bool plain =
-            u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-        if (!plain) re += '\\';
-        re += t.s;
-        break;
-      }
-      case T::Any:
-        re += "[^/]";
-        break;
-      case T::Star:
-        re += "[^/]*";
-        break;
-      case T::RPrefix:
-        re += toks.size() == 1 ? ".*" : "(?:/?|.*/)";
-        break;
-      case T::RSuffix:
-        re += "/.*";
-        break;
-      case T::RZero:
-        re += "(?:/|/.*/)";
-        break;
-      case T::Class:
-        re += t.s;
-        break;
-      case T::Alt:
-        re += "(?:";
-        for (size_t k = 0; k < t.alts.size(); ++k) {
-          if (k) re += '|';
-          emit(t.alts[k], re);
+}  // namespace
+
+// The glob as a small automaton: each instruction consumes one character
+// (Char, NotSlash, AnyChar, Class) or branches without consuming (Split,
+// Jmp). A path's invalid UTF-8 byte is a character that nothing consumes.
+struct GlobProgram {
+  enum class Op : uint8_t { Char, NotSlash, AnyChar, Class, Split, Jmp, Match };
+  struct Inst {
+    Op op;
+    uint32_t a = 0, b = 0;  // Char: the code point; Class: its index; Split/Jmp: targets
+  };
+  struct Set {
+    std::vector<GlobRange> ranges;
+    bool negated;
+  };
+  std::vector<Inst> code;
+  std::vector<Set> classes;
+
+  uint32_t at() const { return static_cast<uint32_t>(code.size()); }
+  uint32_t put(Op op, uint32_t a = 0, uint32_t b = 0) {
+    code.push_back({op, a, b});
+    return at() - 1;
+  }
+  // Any number of `op` characters.
+  void loop(Op op) {
+    uint32_t split = put(Op::Split);
+    put(op);
+    put(Op::Jmp, split);
+    code[split].a = split + 1;
+    code[split].b = at();
+  }
+  // Optionally any characters then "/": what "**/" stands for.
+  void folders() {
+    uint32_t split = put(Op::Split);
+    code[split].a = at();
+    loop(Op::AnyChar);
+    put(Op::Char, '/');
+    code[split].b = at();
+  }
+
+  void emit(const std::vector<Tok> &toks) {
+    for (const Tok &t : toks) {
+      switch (t.t) {
+        case T::Lit:
+          put(Op::Char, decode(t.s, 0).first);
+          break;
+        case T::Any:
+          put(Op::NotSlash);
+          break;
+        case T::Star:
+          loop(Op::NotSlash);
+          break;
+        case T::RPrefix:
+          if (toks.size() == 1)
+            loop(Op::AnyChar);
+          else
+            folders();
+          break;
+        case T::RSuffix:
+          put(Op::Char, '/');
+          loop(Op::AnyChar);
+          break;
+        case T::RZero:
+          put(Op::Char, '/');
+          folders();
+          break;
+        case T::Class:
+          put(Op::Class, static_cast<uint32_t>(classes.size()));
+          classes.push_back({t.ranges, t.negated});
+          break;
+        case T::Alt: {
+          std::vector<uint32_t> ends;
+          for (size_t k = 0; k < t.alts.size(); ++k) {
+            uint32_t split = k + 1 < t.alts.size() ? put(Op::Split) : UINT32_MAX;
+            if (split != UINT32_MAX) code[split].a = at();
+            emit(t.alts[k]);
+            if (split != UINT32_MAX) {
+              ends.push_back(put(Op::Jmp));
+              code[split].b = at();
+            }
+          }
+          for (uint32_t e : ends) code[e].a = at();
+          break;
         }
-        re += ")";
-        break;
+      }
+    }
+  }
+
+  bool consumes(const Inst &in, uint32_t c) const {
+    if (c == UINT32_MAX) return false;
+    switch (in.op) {
+      case Op::Char:
+        return c == in.a;
+      case Op::NotSlash:
+        return c != '/';
+      case Op::AnyChar:
+        return true;
+      case Op::Class: {
+        const Set &set = classes[in.a];
+        bool inside = false;
+        for (const GlobRange &r : set.ranges) inside = inside || (c >= r.lo && c <= r.hi);
+        return set.negated ? !inside && c != '/' : inside;
+      }
+      default:
+        return false;
+    }
+  }
+
+  bool matches(std::string_view path) const;
+};
+
+namespace {
+
+// The states one step of the automaton stands in: a list and, per
+// instruction, the step that last added it.
+struct StateSet {
+  std::vector<uint32_t> list;
+  std::vector<uint64_t> stamp;
+};
+
+struct Scratch {
+  StateSet a, b;
+  std::vector<uint32_t> stack;
+  uint64_t step = 0;
+};
+
+// Adds `pc` and every instruction reachable from it without consuming.
+void add_state(const GlobProgram &p, StateSet &set, Scratch &s, uint32_t pc) {
+  s.stack.clear();
+  s.stack.push_back(pc);
+  while (!s.stack.empty()) {
+    uint32_t at = s.stack.back();
+    s.stack.pop_back();
+    if (set.stamp[at] == s.step) continue;
+    set.stamp[at] = s.step;
+    const GlobProgram::Inst &in = p.code[at];
+    if (in.op == GlobProgram::Op::Jmp) {
+      s.stack.push_back(in.a);
+    } else if (in.op == GlobProgram::Op::Split) {
+      s.stack.push_back(in.b);
+      s.stack.push_back(in.a);
+    } else {
+      set.list.push_back(at);
     }
   }
 }
+
+// The path's next character; an invalid byte is UINT32_MAX.
+std::pair<uint32_t, size_t> path_char(std::string_view s, size_t i) {
+  auto b = static_cast<uint8_t>(s[i]);
+  if (b < 0x80) return {b, 1};
+  auto [cp, len] = decode(s, i);
+  if (cp == 0xFFFD && len == 1) return {UINT32_MAX, 1};
+  return {cp, len};
+}
+
+}  // namespace
+
+bool GlobProgram::matches(std::string_view path) const {
+  thread_local Scratch s;
+  const size_t n = code.size();
+  for (StateSet *set : {&s.a, &s.b}) {
+    if (set->stamp.size() < n) set->stamp.assign(n, 0);
+    set->list.clear();
+  }
+  StateSet *cur = &s.a, *next = &s.b;
+  ++s.step;
+  add_state(*this, *cur, s, 0);
+  size_t i = 0;
+  while (i < path.size()) {
+    if (cur->list.empty()) return false;
+    auto [c, len] = path_char(path, i);
+    i += len;
+    ++s.step;
+    next->list.clear();
+    for (uint32_t pc : cur->list)
+      if (consumes(code[pc], c)) add_state(*this, *next, s, pc + 1);
+    std::swap(cur, next);
+  }
+  for (uint32_t pc : cur->list)
+    if (code[pc].op == Op::Match) return true;
+  return false;
+}
+
+namespace {
 
 // Literal text of tokens [from, end) when they are all literals without "/".
 std::optional<std::string> literal_run(const std::vector<Tok> &toks, size_t from) {
@@ -247,10 +378,6 @@ std::optional<std::string> literal_run(const std::vector<Tok> &toks, size_t from
   }
   return s;
 }
-
-struct CodeFree {
-  void operator()(pcre2_code *c) const { pcre2_code_free(c); }
-};
 
 }  // namespace
 
@@ -285,23 +412,11 @@ Result<Glob> Glob::compile(std::string_view glob) {
       }
     }
   }
-  std::string re = "\\A(?:";
-  emit(t, re);
-  re += ")\\z";
-  int err = 0;
-  PCRE2_SIZE off = 0;
-  pcre2_code *code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(re.data()), re.size(),
-                    PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL, &err, &off, nullptr);
-  if (!code) {
-    PCRE2_UCHAR buf[256];
-    int n = pcre2_get_error_message(err, buf, sizeof buf);
-    return invalid(n > 0 ? std::string(reinterpret_cast<char *>(buf), static_cast<size_t>(n))
-                         : std::string("glob cannot be compiled"));
-  }
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  auto prog = std::make_shared<GlobProgram>();
+  prog->emit(t);
+  prog->put(GlobProgram::Op::Match);
   out.kind_ = Kind::Pattern;
-  out.code_ = std::shared_ptr<pcre2_code>(code, CodeFree{});
+  out.code_ = std::move(prog);
   return out;
 }
 
@@ -324,14 +439,7 @@ bool Glob::matches(std::string_view path) const {
     case Kind::Pattern:
       break;
   }
-  struct MatchData {
-    pcre2_match_data *md = pcre2_match_data_create(1, nullptr);
-    ~MatchData() { pcre2_match_data_free(md); }
-  };
-  thread_local MatchData data;
-  auto *code = static_cast<const pcre2_code *>(code_.get());
-  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(path.data()), path.size(), 0, 0, data.md,
-                     nullptr) >= 0;
+  return code_->matches(path);
 }
 
 Status RuleList::add_line(std::string_view line) {
@@ -380,10 +488,15 @@ Status RuleList::add_line(std::string_view line) {
 }
 
 void RuleList::add_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.erase(0, 3);
+  // Ignore files are small: a huge one, a FIFO or a device adds nothing.
+  auto bytes = fileio::read_regular_file(path, 16u << 20);
+  if (!bytes.ok()) return;
+  add_text(std::string_view(reinterpret_cast<const char *>(bytes.value().data()),
+                            bytes.value().size()));
+}
+
+void RuleList::add_text(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);

@@ -15,7 +15,10 @@ namespace oc {
 // One glob matched against a whole relative path with "/" separators. "*" and
 // "?" never match "/"; "**/" at the start, "/**" at the end and "/**/" between
 // components cross folders; "[...]" (negated by "!" or "^"), "{a,b}" and "\"
-// escapes as in ripgrep's globs.
+// escapes as in ripgrep's globs. Matching simulates every way through the
+// glob at once, one character of the path at a time: its cost is the path's
+// length times the glob's, whatever the glob, and it never gives up.
+struct GlobProgram;
 class Glob {
  public:
   // Fails with the reason alone ("unclosed character class; missing ']'").
@@ -26,7 +29,7 @@ class Glob {
   enum class Kind { Exact, Basename, BasenameSuffix, Everything, Pattern };
   Kind kind_ = Kind::Pattern;
   std::string literal_;
-  std::shared_ptr<const void> code_;  // the compiled pattern of Kind::Pattern
+  std::shared_ptr<const GlobProgram> code_;  // the compiled pattern of Kind::Pattern
 };
 
 enum class Verdict { None, Ignore, Whitelist };
@@ -41,6 +44,8 @@ class RuleList {
   // Adds every line of an ignore file, skipping lines that do not compile or
   // are not UTF-8. A missing or unreadable file adds nothing.
   void add_file(const std::string &path);
+  // The same for the text of such a file.
+  void add_text(std::string_view text);
 
   Verdict match(std::string_view rel, bool is_dir) const;
   bool empty() const { return rules_.empty(); }

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "frame/util.h"
@@ -71,10 +69,21 @@ bool exists(const std::string &path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Ignore and configuration files are small; one that is not (or is a FIFO
+// or a device put there to stall the walk) counts as absent.
+constexpr uint64_t kSmallFileCap = 16u << 20;
+
+std::optional<std::string> read_file_at(int dirfd, const std::string &name,
+                                        const std::string &shown) {
+  auto fd = fileio::open_regular(dirfd, name, shown);
+  if (!fd.ok()) return std::nullopt;
+  auto bytes = fileio::read_all(fd.value(), shown, kSmallFileCap);
+  if (!bytes.ok()) return std::nullopt;
+  return std::string(bytes.value().begin(), bytes.value().end());
+}
+
 std::optional<std::string> read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return read_file_at(AT_FDCWD, path, path);
 }
 
 // The value of the first "excludesfile = ..." line, read the way git's own
@@ -133,13 +142,14 @@ std::string first_line_trimmed(const std::string &text) {
 // The repository's exclude file for a folder holding ".git". A worktree or a
 // submodule has a ".git" file naming its git folder ("gitdir: ..."), whose
 // "commondir" names the folder that holds info/exclude.
-std::string exclude_file_of(const std::string &dir) {
+// `dirfd` is the open folder `dir`.
+std::optional<std::string> exclude_text_of(int dirfd, const std::string &dir) {
   std::string git = join(dir, ".git");
   struct stat st;
-  if (::stat(git.c_str(), &st) != 0) return {};
-  if (S_ISDIR(st.st_mode)) return git + "/info/exclude";
+  if (::fstatat(dirfd, ".git", &st, 0) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return read_file_at(dirfd, ".git/info/exclude", git + "/info/exclude");
   if (!S_ISREG(st.st_mode)) return {};
-  auto text = read_file(git);
+  auto text = read_file_at(dirfd, ".git", git);
   if (!text) return {};
   std::string line = first_line_trimmed(*text);
   if (line.rfind("gitdir:", 0) != 0) return {};
@@ -151,18 +161,22 @@ std::string exclude_file_of(const std::string &dir) {
     std::string rel = first_line_trimmed(*c);
     if (!rel.empty()) common = rel[0] == '/' ? rel : join(gitdir, rel);
   }
-  return join(common, "info/exclude");
+  return read_file(join(common, "info/exclude"));
 }
 
-// The ignore files of one folder.
-Level read_level(const std::string &dir, bool ignore_files, bool has_ignore, bool has_gitignore,
-                 bool has_git) {
+// The ignore files of the open folder `dirfd`, named `dir` in messages.
+Level read_level(int dirfd, const std::string &dir, bool ignore_files, bool has_ignore,
+                 bool has_gitignore, bool has_git) {
   Level l;
   l.has_git = has_git;
   if (!ignore_files) return l;
-  if (has_ignore) l.ignore.add_file(join(dir, ".ignore"));
-  if (has_gitignore) l.gitignore.add_file(join(dir, ".gitignore"));
-  if (has_git) l.exclude.add_file(exclude_file_of(dir));
+  if (has_ignore)
+    if (auto t = read_file_at(dirfd, ".ignore", join(dir, ".ignore"))) l.ignore.add_text(*t);
+  if (has_gitignore)
+    if (auto t = read_file_at(dirfd, ".gitignore", join(dir, ".gitignore")))
+      l.gitignore.add_text(*t);
+  if (has_git)
+    if (auto t = exclude_text_of(dirfd, dir)) l.exclude.add_text(*t);
   return l;
 }
 
@@ -191,7 +205,9 @@ class Walker {
           dir = slash == 0 ? "/" : dir.substr(0, slash);
           Parent p;
           p.dir = dir;
-          p.level = read_level(dir, true, exists(join(dir, ".ignore")),
+          auto fd = open_root_folder(dir);
+          if (!fd.ok()) continue;
+          p.level = read_level(fd.value().get(), dir, true, exists(join(dir, ".ignore")),
                                exists(join(dir, ".gitignore")), exists(join(dir, ".git")));
           if (p.level.any() || p.level.has_git) parents_.push_back(std::move(p));
         }
@@ -199,9 +215,9 @@ class Walker {
     }
   }
 
-  void run(const std::function<bool(const WalkEntry &)> &visit) {
+  void run(int rootfd, const std::function<bool(const WalkEntry &)> &visit) {
     visit_ = &visit;
-    descend(root_, "");
+    descend(rootfd, root_, "");
   }
 
  private:
@@ -251,25 +267,33 @@ class Walker {
     return true;
   }
 
-  // Returns false when the visitor ended the walk.
-  bool descend(const std::string &dir, const std::string &rel_prefix) {
-    DIR *d = ::opendir(dir.c_str());
-    if (!d) return true;
+  // Lists the open folder `fd` (named `dir`); returns false when the visitor
+  // ended the walk.
+  bool descend(int fd, const std::string &dir, const std::string &rel_prefix) {
+    // The entries are read straight from `fd`, which stays open for their
+    // own opening and the visits. The root may have been read before.
+    if (rel_prefix.empty() && ::lseek(fd, 0, SEEK_SET) < 0) return true;
     struct Item {
       std::string name;
       unsigned char type;
     };
     std::vector<Item> items;
     bool has_ignore = false, has_gitignore = false, has_git = false;
-    while (dirent *e = ::readdir(d)) {
-      std::string_view n(e->d_name);
-      if (n == "." || n == "..") continue;
-      if (n == ".ignore") has_ignore = true;
-      if (n == ".gitignore") has_gitignore = true;
-      if (n == ".git") has_git = true;
-      items.push_back({std::string(n), e->d_type});
+    if (listing_.empty()) listing_.resize(65536);
+    for (;;) {
+      ssize_t got = ::getdents64(fd, listing_.data(), listing_.size());
+      if (got <= 0) break;  // the end, or an unreadable folder: what was read counts
+      for (size_t off = 0; off < static_cast<size_t>(got);) {
+        const auto *e = reinterpret_cast<const struct dirent64 *>(listing_.data() + off);
+        off += e->d_reclen;
+        std::string_view n(e->d_name);
+        if (n == "." || n == "..") continue;
+        if (n == ".ignore") has_ignore = true;
+        if (n == ".gitignore") has_gitignore = true;
+        if (n == ".git") has_git = true;
+        items.push_back({std::string(n), e->d_type});
+      }
     }
-    int fd = ::dirfd(d);
     for (Item &it : items) {
       if (it.type != DT_UNKNOWN) continue;
       struct stat st;
@@ -279,11 +303,12 @@ class Walker {
                 : S_ISLNK(st.st_mode) ? DT_LNK
                                       : DT_UNKNOWN;
     }
-    ::closedir(d);
-    frames_.push_back(Frame{read_level(dir, s_.ignore_files, has_ignore, has_gitignore, has_git),
-                            rel_prefix.empty() ? 0 : rel_prefix.size() + 1});
+    frames_.push_back(
+        Frame{read_level(fd, dir, s_.ignore_files, has_ignore, has_gitignore, has_git),
+              rel_prefix.empty() ? 0 : rel_prefix.size() + 1});
     bool go_on = true;
     WalkEntry entry;
+    entry.dirfd = fd;
     for (const Item &it : items) {
       bool is_dir = it.type == DT_DIR;
       entry.rel = rel_prefix.empty() ? it.name : rel_prefix + "/" + it.name;
@@ -293,13 +318,20 @@ class Walker {
                    : it.type == DT_REG ? EntryType::File
                    : it.type == DT_LNK ? EntryType::Symlink
                                        : EntryType::Other;
+      entry.name = it.name;
       if (!(*visit_)(entry)) {
         go_on = false;
         break;
       }
       if (is_dir) {
+        // A folder swapped for a link since the listing fails to open here
+        // and is passed over like any unreadable folder.
+        int sub = ::openat(fd, it.name.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (sub < 0) continue;
+        fileio::Fd owner(sub);
         std::string path = entry.path, rel = entry.rel;
-        if (!descend(path, rel)) {
+        if (!descend(sub, path, rel)) {
           go_on = false;
           break;
         }
@@ -316,6 +348,7 @@ class Walker {
   std::string canonical_;
   std::vector<Parent> parents_;
   std::vector<Frame> frames_;
+  std::vector<char> listing_;  // getdents64's buffer, shared by every folder
   const std::function<bool(const WalkEntry &)> *visit_ = nullptr;
 };
 
@@ -364,9 +397,107 @@ Walk::Walk(std::string root, WalkSettings settings, RuleList overrides)
     : root_(std::move(root)), settings_(std::move(settings)), overrides_(std::move(overrides)) {}
 
 void Walk::run(const std::function<bool(const WalkEntry &)> &visit) const {
+  auto fd = open_root_folder(root_);
+  if (!fd.ok()) return;
+  run_at(fd.value().get(), visit);
+}
+
+void Walk::run_at(int rootfd, const std::function<bool(const WalkEntry &)> &visit) const {
   RuleList global = settings_.global_ignore ? global_rules() : RuleList{};
   Walker w(root_, settings_, overrides_, global);
-  w.run(visit);
+  w.run(rootfd, visit);
+}
+
+Result<fileio::Fd> open_root_folder(const std::string &root) {
+  if (fileio::holds_nul(root)) return fileio::nul_error();
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return io_error(errno);
+  return fileio::Fd(fd);
+}
+
+Result<fileio::Fd> open_folder_below(int rootfd, std::string_view rel) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  fileio::Fd cur;
+  int at = rootfd;
+  if (!rel.empty() && rel.front() == '/') {
+    int fd = ::open("/", kFlags);
+    if (fd < 0) return io_error(errno);
+    cur = fileio::Fd(fd);
+    at = fd;
+  }
+  std::string part;
+  size_t pos = 0;
+  while (pos < rel.size()) {
+    size_t cut = rel.find('/', pos);
+    if (cut == std::string_view::npos) cut = rel.size();
+    part.assign(rel.substr(pos, cut - pos));
+    pos = cut + 1;
+    if (part.empty() || part == ".") continue;
+    if (fileio::holds_nul(part)) return fileio::nul_error();
+    int fd = ::openat(at, part.c_str(), kFlags);
+    if (fd < 0) return io_error(errno);
+    cur = fileio::Fd(fd);
+    at = fd;
+  }
+  if (!cur) {
+    // The root folder itself: a descriptor of its own, so the caller owns what it gets.
+    int fd = ::fcntl(rootfd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return io_error(errno);
+    cur = fileio::Fd(fd);
+  }
+  return cur;
+}
+
+int FolderCursor::open(std::string_view want) {
+  if (!want.empty() && want.front() == '/') {
+    auto fd = open_folder_below(root_, want);
+    if (!fd.ok()) {
+      error_ = fd.error();
+      return -1;
+    }
+    other_ = std::move(fd).value();
+    return other_.get();
+  }
+  auto holds = [&](const std::string &rel) {
+    return want.size() >= rel.size() && want.compare(0, rel.size(), rel) == 0 &&
+           (want.size() == rel.size() || want[rel.size()] == '/');
+  };
+  while (!chain_.empty() && !holds(chain_.back().rel)) chain_.pop_back();
+  size_t pos = chain_.empty() ? 0 : chain_.back().rel.size() + 1;
+  std::string part;
+  while (pos < want.size()) {
+    size_t cut = want.find('/', pos);
+    if (cut == std::string_view::npos) cut = want.size();
+    part.assign(want.substr(pos, cut - pos));
+    const size_t next = cut + 1;
+    if (part.empty() || part == ".") {
+      pos = next;
+      continue;
+    }
+    if (fileio::holds_nul(part)) {
+      error_ = fileio::nul_error();
+      return -1;
+    }
+    const int at = chain_.empty() ? root_ : chain_.back().fd.get();
+    int fd = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      error_ = io_error(errno);
+      return -1;
+    }
+    chain_.push_back({std::string(want.substr(0, cut)), fileio::Fd(fd)});
+    pos = next;
+  }
+  return chain_.empty() ? root_ : chain_.back().fd.get();
+}
+
+std::string_view folder_of(std::string_view rel) {
+  size_t slash = rel.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
+}
+
+std::string_view name_of(std::string_view rel) {
+  size_t slash = rel.rfind('/');
+  return slash == std::string_view::npos ? rel : rel.substr(slash + 1);
 }
 
 Result<Walk> walker(const std::string &root, const FolderFilter &filter) {

@@ -1,0 +1,160 @@
+// The live preview on big documents, measured as a user feels it: the time
+// from the last keystroke to the result handed to the view (the 180 ms
+// typing pause included) and the longest stall of the main thread in that
+// time and the 300 ms after it, seen by a 1 ms ticker. Goal: no stall over 30 ms. Then the CSV
+// sort over the 5000 rows a table holds, by a numeric and by a text column;
+// goal under 50 ms each.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include "editor/appearance.h"
+#include "model/core_text.h"
+#include "model/csv_sort.h"
+#include "model/editor_document.h"
+#include "model/prefs.h"
+#include "viewers/csv_table_model.h"
+#include "viewers/csv_table_view.h"
+#include "viewers/document_preview.h"
+#include "viewers/web_scheme.h"
+
+namespace {
+
+QApplication &app() {
+  static QApplication *const instance = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    oc::viewers::registerPageScheme();
+    static int argc = 1;
+    static char name[] = "app_bench";
+    static char *argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *instance;
+}
+
+QString markdown(qsizetype bytes) {
+  const QString block = QStringLiteral(
+      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
+      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
+  QString text;
+  text.reserve(bytes + block.size());
+  while (text.size() < bytes) text += block;
+  return text;
+}
+
+QString csv(int lines) {
+  QString text;
+  for (int i = 0; i < lines; ++i)
+    text += QStringLiteral("row") + oc::viewers::decimalText(i) + QStringLiteral(",") +
+            oc::viewers::decimalText((i * 7919) % 100000) + QStringLiteral(",File") +
+            oc::viewers::decimalText((i * 31) % 977) + QStringLiteral(",some text here\n");
+  return text;
+}
+
+// Types one character at the end, then runs the event loop until the
+// preview has a new result; the ticker's longest gap is the worst stall.
+template <typename Done>
+void measure(benchmark::State &state, oc::model::EditorDocument &doc, Done done) {
+  double worstStall = 0, latencySum = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock, tick;
+    qint64 lastTick = 0, stall = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = tick.elapsed();
+      stall = std::max(stall, now - lastTick);
+      lastTick = now;
+    });
+    doc.editorDidChange(doc.text().size(), 0, u"x");
+    clock.start();
+    tick.start();
+    ticker.start();
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    // The view's own work on the new result (the page load) counts too.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ticker.stop();
+    stall = std::max(stall, tick.elapsed() - lastTick);
+    state.SetIterationTime(seconds);
+    latencySum += seconds;
+    worstStall = std::max(worstStall, double(stall));
+  }
+  state.counters["stall_ms"] = worstStall;
+  state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
+}
+
+struct Setup {
+  std::unique_ptr<oc::model::Prefs> prefs;
+  std::unique_ptr<oc::editor::Appearance> appearance;
+  Setup() {
+    app();
+    prefs = std::make_unique<oc::model::Prefs>(QDir::tempPath() + "/app_bench_prefs.conf");
+    appearance = std::make_unique<oc::editor::Appearance>(*prefs);
+  }
+};
+
+void BM_Preview_Markdown10MB(benchmark::State &state) {
+  Setup s;
+  oc::model::EditorDocument doc(std::nullopt, markdown(10 << 20), "UTF-8", false, oc::LineEnding::Lf,
+                                QStringLiteral("Markdown"));
+  oc::viewers::DocumentPreview preview(&doc, *s.prefs, *s.appearance);
+  QString shown;
+  while (preview.pageText().isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  shown = preview.pageText();
+  measure(state, doc, [&] {
+    if (preview.pageText().size() == shown.size() && preview.pageText() == shown) return false;
+    shown = preview.pageText();
+    return true;
+  });
+}
+
+void BM_Preview_Csv200kLines(benchmark::State &state) {
+  Setup s;
+  oc::model::EditorDocument doc(std::nullopt, csv(200000), "UTF-8", false, oc::LineEnding::Lf,
+                                QStringLiteral("CSV"));
+  oc::viewers::DocumentPreview preview(&doc, *s.prefs, *s.appearance);
+  auto *model = preview.tableView()->model();
+  int resets = 0;
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  while (resets == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  measure(state, doc, [&, seen = resets]() mutable {
+    if (resets == seen) return false;
+    seen = resets;
+    return true;
+  });
+}
+
+oc::CsvTable sortTable() {
+  oc::CsvTable t;
+  for (int i = 0; i < 5000; ++i) {
+    t.rows.push_back({oc::model::toCore(oc::viewers::decimalText((i * 7919) % 100003)),
+                      oc::model::toCore(QStringLiteral("file") + oc::viewers::decimalText((i * 31) % 977) + QStringLiteral(" name"))});
+    t.row_lines.push_back(uint32_t(i + 1));
+  }
+  return t;
+}
+
+void BM_CsvSort5000(benchmark::State &state) {
+  const oc::CsvTable t = sortTable();
+  std::vector<uint32_t> rows(t.rows.size());
+  std::iota(rows.begin(), rows.end(), 0u);
+  for (auto _ : state) benchmark::DoNotOptimize(oc::model::sortCsvRows(t, rows, std::size_t(state.range(0)), true));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Preview_Markdown10MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preview_Csv200kLines)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvSort5000)->ArgName("column")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
