@@ -18,6 +18,11 @@ Workspace::Workspace(WorkspaceConfig config, QObject *parent)
   warmFileList_.setSingleShot(true);
   warmFileList_.setInterval(0);
   connect(&warmFileList_, &QTimer::timeout, this, &Workspace::warmFileList);
+  if (config_.stateFile) {
+    sessionWriter_ = new SessionWriter(this);
+    connect(sessionWriter_, &SessionWriter::written, this, &Workspace::sessionWritten);
+    restoreSession();
+  }
 }
 
 // Documents go before the tree and the timers they would otherwise outlive.
@@ -169,8 +174,5 @@ void Workspace::selectTabNumber(qint64 number) {
   setActiveID(tabs_.last()->id());
 }
 
-void Workspace::scheduleSessionSave() { saveWork_.start(); }
-
-void Workspace::saveSessionNow() { ++sessionSaveCount_; }
 
 }  // namespace oc::model

@@ -25,6 +25,7 @@
 #include "model/compare_pick_kind.h"
 #include "model/editor_document.h"
 #include "model/file_node.h"
+#include "model/session_writer.h"
 #include "model/find_memory.h"
 #include "model/find_state.h"
 #include "model/utf16_range.h"
@@ -202,6 +203,9 @@ class Workspace : public QObject {
   // be representable in it. Modified until then.
   void convert(EditorDocument *document, const QString &encoding, bool bom);
 
+  // ---- the working state (workspace_session.cpp)
+  // The state file in the application's data folder, which each call makes.
+  static QString sessionPath();
   // ---- text tools and compare tabs (workspace_tools.cpp)
   // Runs a core text tool over the active text tab's selection (replaced
   // and selected) or, with none, its whole text (caret to the start). A
@@ -235,8 +239,13 @@ class Workspace : public QObject {
 
   // (Re)arms the one delayed session save.
   void scheduleSessionSave();
-  // Writes the session now.
+  // Takes the snapshot now and hands it to the writer thread; the armed
+  // save is left alone. Success sets sessionSavedAt; a failure is reported
+  // once, and again only after a write has succeeded.
   void saveSessionNow();
+  // At quit: stops the pending saves, lets the writer finish and writes the
+  // state on this thread before returning.
+  void saveSessionFinal();
   // How often saveSessionNow ran.
   qint64 sessionSaveCount() const { return sessionSaveCount_; }
   // The armed session save.
@@ -274,6 +283,10 @@ class Workspace : public QObject {
   // The path a tab lookup compares: the canonical one when the file exists.
   QString lookupPath(const EditorDocument *document);
   void warmFileList();
+  // The last step of construction, before anything writes the state file.
+  void restoreSession();
+  SessionSnapshot sessionSnapshot() const;
+  void sessionWritten(const std::optional<QString> &message);
   // Turning in-selection find off ends the walk of the original selection.
   void dropFindScopeWhenOff();
   // The shared step of the compare operations.
@@ -304,6 +317,8 @@ class Workspace : public QObject {
   QStringList closedPaths_;
 
   qint64 sessionSaveCount_ = 0;
+  SessionWriter *sessionWriter_ = nullptr;
+  bool sessionFailureShown_ = false;
 
   struct CanonicalPath {
     QString path;       // the tab's path it was made from

@@ -192,6 +192,7 @@ const Fixed kEnglish[] = {
     {"unsavedFromLastRun",
      "The file could not be read; this is the unsaved text from the last run."},
     {"readOnlyView", "Very long lines or characters the editor cannot keep: shown read-only."},
+    {"appTitle", "Brovane"},
 };
 
 const Fixed kVietnamese[] = {
@@ -231,6 +232,7 @@ const Fixed kVietnamese[] = {
     {"unsavedFromLastRun", "Không đọc được tệp; đây là nội dung chưa lưu từ lần chạy trước."},
     {"readOnlyView",
      "Tệp có dòng quá dài hoặc ký tự trình soạn thảo không giữ nguyên được, nên chỉ mở để xem."},
+    {"appTitle", "Brovane"},
 };
 
 struct Row {

@@ -1,0 +1,130 @@
+#include "window/standin_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "model/editor_document.h"
+#include "model/string_table.h"
+#include "model/workspace.h"
+#include "window/launch_apply.h"
+
+namespace oc::window {
+
+using oc::model::EditorDocument;
+using oc::model::L;
+
+StandInWindow::StandInWindow(oc::model::Workspace &workspace, QWidget *parent)
+    : QMainWindow(parent), workspace_(workspace), editor_(new QPlainTextEdit(this)) {
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(1000, 700);
+  setCentralWidget(editor_);
+  editor_->setFrameShape(QFrame::NoFrame);
+  editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor_->setFont(QFont(QStringLiteral("monospace")));
+
+  QMenu *file = menuBar()->addMenu(L::t(u"file"));
+  file->addAction(L::t(u"save"), QKeySequence::Save, this, [this] { workspace_.save(); });
+  file->addAction(L::t(u"settings"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
+                  &StandInWindow::showSettings);
+  file->addSeparator();
+  file->addAction(L::t(u"quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit,
+                  Qt::QueuedConnection);
+
+  // The whole text per edit: this window is for small files until the real
+  // editor, which reports ranges, replaces it.
+  connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+    if (loading_ || !shown_) return;
+    shown_->editorDidChange(editor_->toPlainText());
+    loadedRevision_ = shown_->externalRevision();
+  });
+  connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (loading_ || !shown_) return;
+    const QTextCursor cursor = editor_->textCursor();
+    shown_->setSelection({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()});
+  });
+  connect(&workspace_, &oc::model::Workspace::activeIDChanged, this, &StandInWindow::followActive);
+  connect(&workspace_, &oc::model::Workspace::tabsChanged, this, &StandInWindow::followActive);
+  connect(&workspace_, &oc::model::Workspace::errorMessageChanged, this, [this] {
+    if (workspace_.errorMessage()) statusBar()->showMessage(*workspace_.errorMessage());
+  });
+  statusBar();
+  followActive();
+}
+
+void StandInWindow::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  editor_->setFocus();
+  if (!launch_) return;
+  // Once the window is up, so an alert about a missing file has a window.
+  QTimer::singleShot(0, this, [this, request = *std::exchange(launch_, std::nullopt)] {
+    applyLaunchRequest(workspace_, request);
+  });
+}
+
+void StandInWindow::receive(const LaunchRequest &request) {
+  applyLaunchRequest(workspace_, request);
+  show();
+  raise();
+  activateWindow();
+}
+
+void StandInWindow::followActive() {
+  EditorDocument *active = workspace_.active();
+  if (active && !active->isText()) active = nullptr;
+  if (active != shown_) {
+    if (shown_) disconnect(shown_, nullptr, this, nullptr);
+    shown_ = active;
+    if (shown_) {
+      connect(shown_, &EditorDocument::revisionChanged, this, [this] {
+        if (shown_ && shown_->externalRevision() != loadedRevision_) loadText();
+        updateTitle();
+      });
+      connect(shown_, &EditorDocument::pathChanged, this, &StandInWindow::updateTitle);
+      connect(shown_, &EditorDocument::isDirtyChanged, this, &StandInWindow::updateTitle);
+    }
+    loadText();
+  }
+  updateTitle();
+}
+
+void StandInWindow::loadText() {
+  loading_ = true;
+  editor_->setReadOnly(!shown_);
+  editor_->setPlainText(shown_ ? shown_->text() : QString());
+  if (shown_) {
+    QTextCursor cursor = editor_->textCursor();
+    const qsizetype end = editor_->document()->characterCount() - 1;
+    cursor.setPosition(int(std::min<qsizetype>(shown_->selection().location, end)));
+    editor_->setTextCursor(cursor);
+    loadedRevision_ = shown_->externalRevision();
+  }
+  loading_ = false;
+  editor_->setFocus();
+}
+
+void StandInWindow::updateTitle() {
+  EditorDocument *active = workspace_.active();
+  setWindowTitle(active ? active->title() : L::t(u"appTitle"));
+}
+
+void StandInWindow::showSettings() {
+  if (!settings_) {
+    settings_ = new QDialog(this);
+    settings_->setAttribute(Qt::WA_DeleteOnClose);
+    settings_->setWindowTitle(L::t(u"settings"));
+    settings_->setModal(false);
+    settings_->setFixedSize(420, 340);
+  }
+  QRect frame(QPoint(), settings_->size());
+  frame.moveCenter(geometry().center());
+  settings_->move(frame.topLeft());
+  settings_->show();
+  settings_->raise();
+  settings_->activateWindow();
+}
+
+}  // namespace oc::window
