@@ -1,5 +1,7 @@
 #include "editor/code_editor.h"
 
+#include "editor/highlighter.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -70,6 +72,9 @@ CodeEditor::CodeEditor(EditorDocument &doc, EditorTheme theme, double fontSize, 
   connect(&doc, &EditorDocument::editRequested, this, &CodeEditor::applyEdit);
   doc.setEditorAttached(true);
 
+  highlighter_ = std::make_unique<Highlighter>(*this, *text_);
+  connect(this, &CodeEditor::colourRequested, highlighter_.get(), &Highlighter::rehighlight);
+
   gutterWidth_ = gutter_->wantedWidth();
   updateGutterGeometry();
   load();
@@ -79,6 +84,7 @@ CodeEditor::CodeEditor(EditorDocument &doc, EditorTheme theme, double fontSize, 
 }
 
 CodeEditor::~CodeEditor() {
+  highlighter_.reset();
   ++loadGeneration_;
   disconnect(text_, nullptr, this, nullptr);
   if (doc_) {
@@ -299,6 +305,7 @@ void CodeEditor::enterReadOnlyView(const QString &text) {
   loadText_ = QString();
   queuedEdits_.clear();
   readOnlyView_ = true;
+  highlighter_->clear();
   rows_ = DisplayRows(text);
   suspendMirror_ = true;
   text_->setUndoRedoEnabled(false);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
+#include <memory>
 #include <optional>
 
 #include "editor/display_rows.h"
@@ -28,6 +29,7 @@
 namespace oc::editor {
 
 class LineGutter;
+class Highlighter;
 
 class CodeEditor final : public QPlainTextEdit {
   Q_OBJECT
@@ -51,6 +53,7 @@ class CodeEditor final : public QPlainTextEdit {
   // The number of reloads so far (the first load not counted).
   int reloadCount() const { return reloads_; }
   const EditorTheme &theme() const { return theme_; }
+  Highlighter &highlighter() const { return *highlighter_; }
 
   // Runs the coalesced update now (tests; otherwise it runs one event-loop
   // turn after a change).
@@ -103,6 +106,7 @@ class CodeEditor final : public QPlainTextEdit {
 
   QPointer<oc::model::EditorDocument> doc_;
   LineGutter *gutter_ = nullptr;
+  std::unique_ptr<Highlighter> highlighter_;
   QTextDocument *text_ = nullptr;
 
   // The inputs.
