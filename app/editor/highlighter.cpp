@@ -206,20 +206,38 @@ void Highlighter::accept(ColourResult result) {
   ++painted_;
 
   const bool wanted = any || !marks_.isEmpty();
+  if (!wanted || !attached()) pending_.clear();
   if (!wanted) {
     if (attached()) painter_.setDocument(nullptr);
   } else if (!attached()) {
     painter_.setDocument(&text_);  // runs every block
   } else if (marksChanged) {
+    pending_.clear();
     painter_.rehighlight();
   } else {
-    for (const QTextBlock &b : changed) painter_.rehighlightBlock(b);
+    pending_ += changed;
+    if (!pendingScheduled_) runPending();
   }
   editor_.viewport()->update();
 }
 
+void Highlighter::runPending() {
+  pendingScheduled_ = false;
+  // Re-running every changed block at once would stall the window on a
+  // big text; a slice per turn keeps typing and scrolling live.
+  const qsizetype n = std::min<qsizetype>(pending_.size(), kBlocksPerTurn);
+  for (qsizetype i = 0; i < n; ++i)
+    if (pending_[i].isValid() && attached()) painter_.rehighlightBlock(pending_[i]);
+  pending_.remove(0, n);
+  if (!pending_.isEmpty()) {
+    pendingScheduled_ = true;
+    QTimer::singleShot(0, this, &Highlighter::runPending);
+  }
+}
+
 void Highlighter::clear() {
   ++generation_;
+  pending_.clear();
   timer_.stop();
   if (attached()) painter_.setDocument(nullptr);
   for (QTextBlock b = text_.begin(); b.isValid(); b = b.next()) b.setUserData(nullptr);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTimer>
 #include <memory>
 
@@ -46,6 +47,8 @@ class Highlighter final : public QObject {
 
   quint64 generation() const { return generation_; }
   bool jobRunning() const { return running_; }
+  // No job runs and every changed block has been re-run.
+  bool settled() const { return !running_ && pending_.isEmpty(); }
   int paintedResults() const { return painted_; }
   int blocksRun() const { return painter_.blocksRun; }
   bool attached() const { return painter_.document() != nullptr; }
@@ -62,7 +65,7 @@ class Highlighter final : public QObject {
  private:
   friend class ColourPainter;
   void startJob();
-  void updateAttachment();
+  void runPending();
   qsizetype visibleEnd() const;
 
   CodeEditor &editor_;
@@ -83,6 +86,10 @@ class Highlighter final : public QObject {
   QList<oc::model::Utf16Range> pendingMarks_;
   QColor pendingMarkColour_;
   qint64 lastRevision_ = -1;
+  // Blocks whose colours changed, re-run a slice per event-loop turn.
+  QList<QTextBlock> pending_;
+  bool pendingScheduled_ = false;
+  static constexpr qsizetype kBlocksPerTurn = 2000;
 };
 
 }  // namespace oc::editor

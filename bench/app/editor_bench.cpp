@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <algorithm>
@@ -21,7 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core_client.h"
 #include "editor/code_editor.h"
+#include "editor/highlighter.h"
 #include "model/editor_document.h"
 
 using oc::editor::CodeEditor;
@@ -235,6 +239,78 @@ void benchLine(const QString &text) {
       num(percentile(arrows, 0.5), 2) + " ms");
 }
 
+
+
+// Colouring of 1 MB of C++: open to the first coloured visible region and
+// to fully coloured, the longest GUI-thread stall meanwhile, a one-key edit
+// in the middle, typing with colouring on, and the editor's overhead over
+// one bare highlight call and over kate-syntax-highlighter.
+void benchColour(const QString &text, const QString &path) {
+  auto doc = makeDoc(text, QStringLiteral("C++"));
+  QElapsedTimer t;
+  t.start();
+  CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
+  ed.resize(900, 600);
+  ed.show();
+  auto &hl = ed.highlighter();
+  double first = -1, full = -1, stall = 0;
+  while (full < 0 && t.elapsed() < 60000) {
+    QElapsedTimer turn;
+    turn.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    stall = std::max(stall, msSince(turn));
+    if (first < 0 && hl.paintedResults() >= 1) first = msSince(t);
+    if (hl.paintedResults() >= 2 && hl.settled()) {
+      QCoreApplication::processEvents();  // the painter's first pass
+      full = msSince(t);
+    }
+    if (full < 0) usleep(200);
+  }
+  out("colour 1 MB: open to visible region coloured " + num(first) + " ms, to fully coloured " + num(full) +
+      " ms, longest GUI stall " + num(stall) + " ms");
+
+  QTextCursor c(ed.document());
+  c.setPosition(int(text.size() / 2));
+  ed.setTextCursor(c);
+  const int runsBefore = hl.blocksRun(), paintedBefore = hl.paintedResults();
+  QElapsedTimer edit;
+  edit.start();
+  pressKey(ed, Qt::Key_X, QStringLiteral("x"));
+  while (hl.paintedResults() == paintedBefore && edit.elapsed() < 20000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    usleep(200);
+  }
+  out("colour 1 MB: one-key edit to recoloured " + num(msSince(edit)) + " ms, blocks re-run " +
+      num(double(hl.blocksRun() - runsBefore), 0));
+
+  std::vector<double> keys;
+  for (int i = 0; i < 60; ++i) {
+    keys.push_back(pressKey(ed, Qt::Key_Y, QStringLiteral("y")));
+    QCoreApplication::processEvents();
+  }
+  out("colour 1 MB: typing median " + ratio(percentile(keys, 0.5), 16) + " ms, p99 " +
+      ratio(percentile(keys, 0.99), 16) + " ms");
+
+  const std::string utf8 = text.toStdString();
+  QElapsedTimer bare;
+  bare.start();
+  (void)oc::client::highlight(utf8, "C++");
+  const double bareMs = msSince(bare);
+  std::string line = "colour 1 MB: fully coloured " + num(full) + " ms over bare highlight " + num(bareMs) +
+                     " ms ratio " + num(full / bareMs, 2);
+  const QString kate = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
+  if (!kate.isEmpty()) {
+    QProcess p;
+    QElapsedTimer k;
+    k.start();
+    p.start(kate, {QStringLiteral("-f"), QStringLiteral("ansi"), QStringLiteral("-s"), QStringLiteral("C++"), path});
+    p.waitForFinished(60000);
+    const double kateMs = msSince(k);
+    line += ", over kate " + num(kateMs) + " ms ratio " + num(full / kateMs, 2);
+  }
+  out(line);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -265,6 +341,7 @@ int main(int argc, char **argv) {
   for (const int mb : {1, 10, 50}) {
     const QString text = input(dir, QStringLiteral("cpp_%1mb.cpp").arg(mb), [mb] { return cppOfSize(qsizetype(mb) << 20); });
     benchCpp(text, mb);
+    if (mb == 1) benchColour(text, dir + QStringLiteral("/cpp_1mb.cpp"));
   }
   const QString line = input(dir, QStringLiteral("line_5mb.txt"), [] {
     QString s = cppOfSize(5 << 20);

@@ -142,6 +142,32 @@ class ColourTest final : public oc::test::TestCase {
     QCOMPARE(colourAt(ed, 1, 3), EditorTheme::dark().tokens[0]);
   }
 
+  void oneTypedCharacterReRunsAFewBlocks() {
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("int v%1 = %1; // note\n").arg(i);
+    auto doc = makeDoc(text, "C++");
+    CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
+    ed.show();
+    QVERIFY(QTest::qWaitFor([&] { return ed.highlighter().paintedResults() >= 1 && ed.highlighter().settled(); }, 5000));
+    QTest::qWait(1);
+    const int runs = ed.highlighter().blocksRun(), painted = ed.highlighter().paintedResults();
+    const int line = 150;
+    const QTextBlock block = ed.document()->findBlockByNumber(line);
+    const QColor first = colourAt(ed, line, 0);
+    QVERIFY(first.isValid());
+    QTextCursor c(block);
+    ed.setTextCursor(c);
+    ed.setFocus();
+    QTest::keyClick(&ed, Qt::Key_Space);
+    // Before the next result the colours have moved with their characters
+    // and the typed one has none.
+    QCOMPARE(colourAt(ed, line, 0), QColor());
+    QCOMPARE(colourAt(ed, line, 1), first);
+    QVERIFY(waitPainted(ed, painted + 1));
+    QVERIFY(ed.highlighter().blocksRun() - runs <= 4);
+    QCOMPARE(colourAt(ed, line, 1), first);
+  }
+
   void resultOfAReplacedTextIsDropped() {
     auto doc = makeDoc("// one\n", "C++");
     CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
