@@ -142,8 +142,10 @@ void Highlighter::startJob() {
   (void)QtConcurrent::run(&colourPool(), [job = std::move(job), backend, self]() mutable {
     runColourPass(std::move(job), *backend, [&self](ColourResult result) {
       // Checked on the GUI thread: a closed editor's results go nowhere.
+      QCoreApplication *app = QCoreApplication::instance();
+      if (!app) return;  // the application is shutting down
       QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
+          app,
           [self, result = std::move(result)]() mutable {
             if (self) self->accept(std::move(result));
           },
