@@ -230,6 +230,25 @@ class ColourTest final : public oc::test::TestCase {
     }
   }
 
+  void themeAndLanguageChangesRecolour() {
+    auto doc = makeDoc("// a,b\n", "C++");
+    CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
+    QVERIFY(waitPainted(ed, 1));
+    QCOMPARE(colourAt(ed, 0, 0), EditorTheme::dark().tokens[0]);
+    ed.setTheme(EditorTheme::light());
+    ed.updateNow();
+    QVERIFY(waitPainted(ed, 2));
+    QCOMPARE(colourAt(ed, 0, 0), EditorTheme::light().tokens[0]);
+    doc->setLanguage("CSV");
+    ed.updateNow();
+    QVERIFY(waitPainted(ed, 3));
+    QCOMPARE(colourAt(ed, 0, 5), EditorTheme::light().csvColumns[1]);
+    doc->setLanguage("Plain Text");
+    ed.updateNow();
+    QVERIFY(waitPainted(ed, 4));
+    QCOMPARE(colourAt(ed, 0, 5), QColor());
+  }
+
   void hugeCsvMakesNoCall() {
     QString text;
     const QString row = QStringLiteral("a,b,c,d,e,f,g,h,i\n");  // 18 units
