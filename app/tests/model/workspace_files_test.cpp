@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
 #include "core_client.h"
 #include "model/core_text.h"
 #include "model/editor_document.h"
@@ -26,17 +27,8 @@ Q_DECLARE_METATYPE(std::optional<Utf16Range>)
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write(bytes);
-}
-
-QByteArray read(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using oc::test::write;
+using oc::test::read;
 
 // The entries of a folder, recursively, as relative paths: what a refused
 // operation must leave as it was.

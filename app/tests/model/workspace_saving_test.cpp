@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
 #include "model/editor_document.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
@@ -15,17 +16,8 @@ using oc::model::Workspace;
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write(bytes);
-}
-
-QByteArray read(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using oc::test::write;
+using oc::test::read;
 
 QStringList names(const QString &folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);

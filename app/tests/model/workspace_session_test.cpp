@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
 #include "core_client.h"
 #include "model/core_text.h"
 #include "model/editor_document.h"
@@ -25,17 +26,8 @@ using oc::model::WorkspaceConfig;
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write(bytes);
-}
-
-QByteArray read(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using oc::test::write;
+using oc::test::read;
 
 QJsonObject readState(const QString &path) {
   return QJsonDocument::fromJson(read(path)).object();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
 #include "core_client.h"
 #include "model/core_text.h"
 #include "model/editor_document.h"
@@ -51,12 +52,7 @@ class TestWorkspace : public Workspace {
   }
 };
 
-void write(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write(bytes);
-}
+using oc::test::write;
 
 }  // namespace
 
