@@ -48,6 +48,7 @@ class KeyedJob {
       : owner_(owner), deliver_(std::move(deliver)) {
     timer_ = new QTimer(owner);
     timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, inside the pause
     timer_->setInterval(wait);
     QObject::connect(timer_, &QTimer::timeout, owner, [this] { begin(); });
   }

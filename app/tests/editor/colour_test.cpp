@@ -193,12 +193,11 @@ class ColourTest final : public oc::test::TestCase {
     auto doc = makeDoc("// x\n", "C++");
     CodeEditor ed(*doc, EditorTheme::dark(), 13, false);
     QVERIFY(waitPainted(ed, 1));
-    ed.highlighter().rehighlight(120);
+    // A wait far longer than the allowance below: painting in time means
+    // the immediate request did not queue behind it.
+    ed.highlighter().rehighlight(10000);
     ed.highlighter().rehighlight(0);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(waitPainted(ed, 2, 2000));
-    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(waitPainted(ed, 2, 5000));
   }
 
   void csv_data() {
