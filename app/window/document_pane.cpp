@@ -127,6 +127,7 @@ void DocumentPane::refresh(bool rebuild) {
       auto *split = new QSplitter(Qt::Horizontal, this);
       split->setChildrenCollapsible(false);
       split->setHandleWidth(1);
+      split->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgba(127,127,127,70); }"));
       editor->setMinimumWidth(kSplitMinimum);
       split->addWidget(editor);
       QWidget *preview = previewFactory_ ? previewFactory_(*doc, split) : nullptr;

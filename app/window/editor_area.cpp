@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +49,19 @@ QFrame *makeLine(QWidget *parent) {
   return line;
 }
 
+// The row of the tab strip and the toolbar: one bar with one bottom line.
+class BarRow final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), barColour(palette()));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), dividerColour(palette()));
+  }
+};
+
 }  // namespace
 
 EditorArea::EditorArea(MainWindow &window, QWidget *parent)
@@ -73,7 +87,8 @@ EditorArea::EditorArea(MainWindow &window, QWidget *parent)
 
 void EditorArea::buildChrome() {
   auto *layout = static_cast<QVBoxLayout *>(this->layout());
-  top_ = new QWidget(this);
+  top_ = new BarRow(this);
+  top_->setFixedHeight(TabBar::kHeight);
   auto *row = new QHBoxLayout(top_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
@@ -83,7 +98,7 @@ void EditorArea::buildChrome() {
   tabBar_ = new TabBar(workspace_, actions, top_);
   row->addWidget(tabBar_, 1);
   buildToolBar();
-  row->addWidget(toolBar_);
+  row->addWidget(toolBar_, 0, Qt::AlignTop);
 
   findHolder_ = new QWidget(this);
   auto *findLayout = new QVBoxLayout(findHolder_);
@@ -123,13 +138,10 @@ void EditorArea::buildToolBar() {
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
-  toolBar_->setFixedHeight(TabBar::kHeight);
-  toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0 4px; }"));
-  // The bar continues the tab strip's background and bottom line.
-  toolBar_->setAutoFillBackground(true);
-  QPalette palette = toolBar_->palette();
-  palette.setColor(QPalette::Window, barColour(toolBar_->palette()));
-  toolBar_->setPalette(palette);
+  toolBar_->setFixedHeight(TabBar::kHeight - 1);
+  // Drawn by the row behind it, like the tab strip.
+  toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent;"
+                                         " padding: 0 4px; spacing: 2px; }"));
 
   previewAction_ = toolBar_->addAction(L::t(u"preview"));
   previewAction_->setToolTip(L::t(u"preview"));
@@ -265,6 +277,7 @@ void EditorArea::follow() {
       connect(doc, &EditorDocument::previewChanged, this, &EditorArea::follow);
       connect(doc, &EditorDocument::readerModeChanged, this, &EditorArea::follow);
       connect(doc, &EditorDocument::languageChanged, this, &EditorArea::follow);
+      connect(doc, &EditorDocument::pathChanged, this, [this] { window_.updateTitle(); });
     }
   }
   body_->setCurrentWidget(doc ? static_cast<QWidget *>(pane_) : empty_);
