@@ -137,6 +137,7 @@ void DocumentPane::refresh(bool rebuild) {
       split->addWidget(preview);
       split->setStretchFactor(0, 1);
       split->setStretchFactor(1, 1);
+      split->setSizes({1 << 16, 1 << 16});  // halves, whatever the width
       addWidget(split);
       setCurrentWidget(split);
       split_ = split;
