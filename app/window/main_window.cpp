@@ -87,16 +87,19 @@ MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
           &MainWindow::presentFilePicker);
   connect(&workspace_, &oc::model::Workspace::showSaveAsChanged, this, &MainWindow::presentSaveAs);
   connect(&workspace_, &oc::model::Workspace::showQuickOpenChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showQuickOpen, &oc::model::Workspace::setShowQuickOpen,
-                 &MainWindow::makeQuickOpen, QStringLiteral("goToFile"));
+    presentSheet(
+        workspace_.showQuickOpen(), [this] { workspace_.setShowQuickOpen(false); },
+        [this](QDialog &host) { return makeQuickOpen(host); }, QStringLiteral("goToFile"));
   });
   connect(&workspace_, &oc::model::Workspace::showPaletteChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showPalette, &oc::model::Workspace::setShowPalette,
-                 &MainWindow::makePalette, QStringLiteral("commandPalette"));
+    presentSheet(
+        workspace_.showPalette(), [this] { workspace_.setShowPalette(false); },
+        [this](QDialog &host) { return makePalette(host); }, QStringLiteral("commandPalette"));
   });
   connect(&workspace_, &oc::model::Workspace::showGoToLineChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showGoToLine, &oc::model::Workspace::setShowGoToLine,
-                 &MainWindow::makeGoToLine, QStringLiteral("goToLine"));
+    presentSheet(
+        workspace_.showGoToLine(), [this] { workspace_.setShowGoToLine(false); },
+        [this](QDialog &host) { return makeGoToLine(host); }, QStringLiteral("goToLine"));
   });
   connect(&workspace_, &oc::model::Workspace::errorMessageChanged, this, &MainWindow::presentError);
   if (!parts_.attach) {
