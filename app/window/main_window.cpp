@@ -207,6 +207,7 @@ void MainWindow::buildSidebarColumn() {
   header->setFont(bold);
   layout->addWidget(header);
   QWidget *content = makeSidebar(column);
+  if (!content) content = new QWidget(column);
   layout->addWidget(content, 1);
 
   const bool hidden = sidebarColumn_ && sidebarColumn_->isHidden();
