@@ -8,9 +8,11 @@
 #include <QTimer>
 
 #include "model/editor_document.h"
+#include "model/prefs.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
 #include "window/launch_apply.h"
+#include "window/settings_view.h"
 
 namespace oc::window {
 
@@ -112,19 +114,11 @@ void StandInWindow::updateTitle() {
 }
 
 void StandInWindow::showSettings() {
-  if (!settings_) {
-    settings_ = new QDialog(this);
-    settings_->setAttribute(Qt::WA_DeleteOnClose);
-    settings_->setWindowTitle(L::t(u"settings"));
-    settings_->setModal(false);
-    settings_->setFixedSize(420, 340);
-  }
-  QRect frame(QPoint(), settings_->size());
-  frame.moveCenter(geometry().center());
-  settings_->move(frame.topLeft());
-  settings_->show();
-  settings_->raise();
-  settings_->activateWindow();
+  SettingsWindow::present(oc::model::Prefs::instance(), *this);
+}
+
+QDialog *StandInWindow::settingsWindow() const {
+  return findChild<SettingsWindow *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace oc::window

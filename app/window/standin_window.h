@@ -20,6 +20,8 @@ class Workspace;
 
 namespace oc::window {
 
+class SettingsWindow;
+
 class StandInWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -35,7 +37,7 @@ class StandInWindow : public QMainWindow {
   // Opens the Settings window, or raises it when it is open.
   void showSettings();
   QPlainTextEdit *editor() const { return editor_; }
-  QDialog *settingsWindow() const { return settings_; }
+  QDialog *settingsWindow() const;
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -51,7 +53,6 @@ class StandInWindow : public QMainWindow {
   qint64 loadedRevision_ = -1;
   bool loading_ = false;
   std::optional<LaunchRequest> launch_;
-  QPointer<QDialog> settings_;
 };
 
 }  // namespace oc::window
