@@ -7,11 +7,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "model/command_bus.h"
 #include "model/editor_document.h"
 #include "model/prefs.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
 #include "window/launch_apply.h"
+#include "window/menu_bar.h"
 #include "window/settings_view.h"
 
 namespace oc::window {
@@ -20,7 +22,10 @@ using oc::model::EditorDocument;
 using oc::model::L;
 
 StandInWindow::StandInWindow(oc::model::Workspace &workspace, QWidget *parent)
-    : QMainWindow(parent), workspace_(workspace), editor_(new QPlainTextEdit(this)) {
+    : QMainWindow(parent),
+      workspace_(workspace),
+      guard_(workspace, {}, {}),
+      editor_(new QPlainTextEdit(this)) {
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(1000, 700);
   setCentralWidget(editor_);
@@ -28,13 +33,7 @@ StandInWindow::StandInWindow(oc::model::Workspace &workspace, QWidget *parent)
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
   editor_->setFont(QFont(QStringLiteral("monospace")));
 
-  QMenu *file = menuBar()->addMenu(L::t(u"file"));
-  file->addAction(L::t(u"save"), QKeySequence::Save, this, [this] { workspace_.save(); });
-  file->addAction(L::t(u"settings"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
-                  &StandInWindow::showSettings);
-  file->addSeparator();
-  file->addAction(L::t(u"quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit,
-                  Qt::QueuedConnection);
+  setMenuBar(new MenuBar(*this, this));
 
   // The whole text per edit: this window is for small files until the real
   // editor, which reports ranges, replaces it.
@@ -111,6 +110,14 @@ void StandInWindow::loadText() {
 void StandInWindow::updateTitle() {
   EditorDocument *active = workspace_.active();
   setWindowTitle(active ? active->title() : L::t(u"appTitle"));
+}
+
+oc::model::Prefs &StandInWindow::prefs() { return oc::model::Prefs::instance(); }
+
+oc::model::CommandBus &StandInWindow::commands() { return oc::model::CommandBus::instance(); }
+
+void StandInWindow::quit() {
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void StandInWindow::showSettings() {

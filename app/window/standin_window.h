@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "window/launch_request.h"
+#include "window/menu_actions.h"
+#include "window/unsaved_guard.h"
 
 class QPlainTextEdit;
 
@@ -22,7 +24,7 @@ namespace oc::window {
 
 class SettingsWindow;
 
-class StandInWindow : public QMainWindow {
+class StandInWindow : public QMainWindow, public MenuHost {
   Q_OBJECT
  public:
   static constexpr int kMinimumWidth = 760;
@@ -35,8 +37,17 @@ class StandInWindow : public QMainWindow {
   // A request handed over by a later launch: applied now, window raised.
   void receive(const LaunchRequest &request);
   // Opens the Settings window, or raises it when it is open.
-  void showSettings();
+  void showSettings() override;
   QPlainTextEdit *editor() const { return editor_; }
+
+  // The menus' host. There is no sidebar and no question before a close.
+  oc::model::Workspace &workspace() override { return workspace_; }
+  oc::model::Prefs &prefs() override;
+  oc::model::CommandBus &commands() override;
+  UnsavedGuard &guard() override { return guard_; }
+  bool sidebarVisible() const override { return false; }
+  void setSidebarVisible(bool) override {}
+  void quit() override;
   QDialog *settingsWindow() const;
 
  protected:
@@ -48,6 +59,7 @@ class StandInWindow : public QMainWindow {
   void updateTitle();
 
   oc::model::Workspace &workspace_;
+  UnsavedGuard guard_;
   QPlainTextEdit *editor_;
   QPointer<oc::model::EditorDocument> shown_;
   qint64 loadedRevision_ = -1;
