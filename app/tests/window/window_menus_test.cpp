@@ -3,7 +3,9 @@
 // which keeps only the clipboard, undo and select-all keys), and what the
 // items do to the model, the preferences and the command bus.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -22,9 +24,13 @@
 #include "test_files.h"
 #include "quiet_size_hints.h"
 #include "test_support.h"
+#include "window/go_to_line.h"
+#include "window/main_window.h"
 #include "window/menu_bar.h"
 #include "window/menu_table.h"
+#include "window/settings_view.h"
 #include "window/unsaved_guard.h"
+#include "window_fixture.h"
 
 using oc::editor::CodeEditor;
 using oc::editor::EditorTheme;
@@ -37,6 +43,7 @@ using oc::model::Workspace;
 using oc::window::MenuBar;
 using oc::window::MenuHost;
 using oc::window::MenuRow;
+using oc::window::SettingsView;
 using oc::window::UnsavedGuard;
 
 namespace {
@@ -653,6 +660,84 @@ class MenusTest : public oc::test::TestCase {
     QVERIFY(md->readerMode());
     press("Ctrl+Shift+R");
     QVERIFY(!md->readerMode());
+  }
+
+  // ---- in the main window
+
+  void goToLineInTheWindow() {
+    oc::test::WindowFixture f;
+    EditorDocument *doc = f.workspace.open(file("g.txt", "one\ntwo\nthree\n"));
+    QVERIFY(doc);
+    QVERIFY(showActive(f.window));
+    QTRY_VERIFY(f.window.editorFor(doc) && f.window.editorFor(doc)->hasFocus());
+    press("Ctrl+L");
+    QVERIFY(f.workspace.showGoToLine());
+    QPointer<QDialog> sheet = f.window.openSheet();
+    QVERIFY(sheet);
+    auto *view = sheet->findChild<oc::window::GoToLineView *>();
+    QVERIFY(view);
+    QTRY_VERIFY(view->field()->hasFocus());
+    QTest::keyClicks(view->field(), "3");
+    QTest::keyClick(view->field(), Qt::Key_Return);
+    QTRY_VERIFY(!sheet);
+    QVERIFY(!f.workspace.showGoToLine());
+    QCOMPARE(doc->selection(), oc::model::Utf16Range(8, 0));
+    // A second opening is a new, empty sheet.
+    QVERIFY(showActive(f.window));
+    f.window.editorFor(doc)->setFocus();
+    press("Ctrl+L");
+    QTRY_VERIFY(f.window.openSheet());
+    view = f.window.openSheet()->findChild<oc::window::GoToLineView *>();
+    QCOMPARE(view->field()->text(), QString());
+  }
+
+  void settingsWindowSurvivesALanguageChange() {
+    oc::test::WindowFixture f;
+    QVERIFY(showActive(f.window));
+    f.window.centralWidget()->setFocus();
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    press("Ctrl+,");
+    QPointer<oc::window::SettingsWindow> settings =
+        f.window.findChild<oc::window::SettingsWindow *>();
+    QVERIFY(settings);
+    QCOMPARE(settings->size(), QSize(420, 340));
+    // The form changes the language: the window builds its menus again,
+    // and the new Settings item finds the open window.
+    settings->view()->languageBox()->setCurrentIndex(2);  // English
+    QCOMPARE(Prefs::instance().text(Prefs::uiLanguage), QStringLiteral("en"));
+    // A bar put into a shown window is shown one turn later.
+    QTRY_VERIFY(f.window.menuBar()->isVisible());
+    QVERIFY(showActive(f.window));
+    f.window.centralWidget()->setFocus();
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    press("Ctrl+,");
+    QCOMPARE(f.window.findChildren<oc::window::SettingsWindow *>().size(), 1);
+    QTest::mouseClick(settings->view()->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!settings);
+    QVERIFY(f.window.isVisible());
+  }
+
+  void settingsSheetHoldsTheForm() {
+    oc::test::WindowFixture f;
+    QVERIFY(showActive(f.window));
+    f.window.showSettingsSheet();
+    QPointer<QDialog> sheet = f.window.openSheet();
+    QVERIFY(sheet);
+    auto *form = sheet->findChild<SettingsView *>();
+    QVERIFY(form);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet);
+  }
+
+  void sidebarToggleInTheWindow() {
+    oc::test::WindowFixture f;
+    QVERIFY(showActive(f.window));
+    f.window.centralWidget()->setFocus();
+    QVERIFY(f.window.sidebarVisible());
+    press("Ctrl+B");
+    QVERIFY(!f.window.sidebarVisible());
+    press("Ctrl+B");
+    QVERIFY(f.window.sidebarVisible());
   }
 };
 
