@@ -54,7 +54,7 @@ int rowOf(const QComboBox *box, const QString &value) {
 SettingsView::SettingsView(Prefs &prefs, QWidget *parent)
     : QWidget(parent),
       prefs_(prefs),
-      form_(new QFormLayout(this)),
+      form_(new QFormLayout),
       themeLabel_(new QLabel(this)),
       theme_(new QComboBox(this)),
       fontSize_(new QLabel(this)),
@@ -68,6 +68,9 @@ SettingsView::SettingsView(Prefs &prefs, QWidget *parent)
   for (const QString &id : oc::editor::EditorTheme::themeIDs()) theme_->addItem(QString(), id);
   for (const LanguageOption &option : kLanguages)
     language_->addItem(QString(), QString::fromUtf16(option.value));
+  // Relabelling for another language must not cut the longer names short.
+  theme_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  language_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   smaller_->setText(QStringLiteral("\u2212"));
   larger_->setText(QStringLiteral("+"));
   coreVersion_->setText(oc::model::fromCore(oc::client::coreVersion()));
@@ -89,7 +92,11 @@ SettingsView::SettingsView(Prefs &prefs, QWidget *parent)
   form_->addRow(wrap_);
   form_->addRow(languageLabel_, language_);
   form_->addRow(QStringLiteral("Core"), coreVersion_);
-  form_->addRow(buttons);
+  // OK at the foot of whichever window holds the form.
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(form_);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
 
   relabel();
   fillTheme();
@@ -182,8 +189,8 @@ SettingsWindow::SettingsWindow(Prefs &prefs, QWidget *parent)
   setModal(false);
   setFixedSize(kWidth, kHeight);
   auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
-  layout->addStretch(1);
   setWindowTitle(view_->windowTitle());
   connect(view_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 }
