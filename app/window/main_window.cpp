@@ -25,7 +25,11 @@
 #include "model/workspace.h"
 #include "window/editor_area.h"
 #include "window/file_dialogs.h"
+#include "window/go_to_line.h"
 #include "window/launch_apply.h"
+#include "window/menu_bar.h"
+#include "window/menu_window_host.h"
+#include "window/settings_view.h"
 #include "window/window_look.h"
 
 namespace oc::window {
@@ -138,23 +142,12 @@ QWidget *MainWindow::makeStatusBar(QWidget *parent) {
 }
 
 void MainWindow::makeMenuBar() {
-  // Save and Quit until the full menus are built.
-  auto *bar = new QMenuBar(this);
-  QMenu *file = bar->addMenu(L::t(u"file"));
-  file->addAction(L::t(u"save"), QKeySequence::Save, this, [this] { workspace_.save(); });
-  file->addSeparator();
-  file->addAction(L::t(u"quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit,
-                  Qt::QueuedConnection);
-  setMenuBar(bar);
+  setMenuBar(new MenuBar(std::make_unique<MainWindowMenuHost>(*this), this));
 }
 
-QWidget *MainWindow::makeSettingsForm(QWidget *parent) {
-  auto *placeholder = new QLabel(L::t(u"settings"), parent);
-  placeholder->setAlignment(Qt::AlignCenter);
-  return placeholder;
-}
+QWidget *MainWindow::makeSettingsForm(QWidget *parent) { return new SettingsView(prefs_, parent); }
 
-QWidget *MainWindow::makeGoToLine(QDialog &) { return nullptr; }
+QWidget *MainWindow::makeGoToLine(QDialog &host) { return new GoToLineView(workspace_, host); }
 
 QWidget *MainWindow::makeFindStrip(QWidget *parent) {
   QWidget *strip = parts_.findStrip ? parts_.findStrip(*this, parent) : nullptr;

@@ -142,11 +142,8 @@ void MainWindow::showSettingsSheet() {
   sheet->setWindowTitle(L::t(u"settings"));
   sheet->setMinimumSize(kSheetMinimum, kSheetMinimum);
   auto *layout = new QVBoxLayout(sheet);
+  // The form's own OK closes the sheet.
   layout->addWidget(makeSettingsForm(sheet), 1);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-  buttons->button(QDialogButtonBox::Close)->setText(L::t(u"close"));
-  connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-  layout->addWidget(buttons);
   connect(sheet, &QDialog::finished, this, [this, sheet] {
     if (sheet_ == sheet) sheet_ = nullptr;
   });
