@@ -166,6 +166,14 @@ class SidebarTest : public oc::test::TestCase {
     QCOMPARE(oc::test::read(f.root + "/a.txt"), QByteArray("alpha 2"));
     QVERIFY(!a->isDirty());
     QCOMPARE(f.ws->activeID(), std::optional(b->id()));
+    // An untitled one asks for its own Save As, whatever tab is active.
+    EditorDocument *untitled = f.ws->newTab();
+    f.ws->setActiveID(b->id());
+    std::unique_ptr<QMenu> third(f.sidebar->tabRows()[2]->makeMenu(nullptr));
+    item(third.get(), "Save")->trigger();
+    QVERIFY(f.ws->showSaveAs());
+    QCOMPARE(f.ws->takeSaveAsTarget(), untitled);
+    QCOMPARE(f.ws->activeID(), std::optional(b->id()));
   }
 
   void closeTabAsksAboutUnsavedText_data() {
