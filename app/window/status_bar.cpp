@@ -216,7 +216,9 @@ void StatusBar::setDocument(EditorDocument *doc) {
   doc_ = doc;
   count_.follow(doc);
   if (doc) {
-    auto later = [this] { caretUpdate_.start(); };
+    auto later = [this] {
+      caretUpdate_.start(doc_ && doc_->text().size() >= kBigText ? kBigTextPauseMs : 0);
+    };
     docConnections_ << connect(doc, &EditorDocument::selectionChanged, this, later)
                     << connect(doc, &EditorDocument::revisionChanged, this, later);
     for (auto signal : {&EditorDocument::encodingChanged, &EditorDocument::hasBomChanged,

@@ -32,6 +32,10 @@ class StatusBar final : public QWidget {
   Q_OBJECT
 
  public:
+  // From this many UTF-16 units the caret waits for a pause in typing.
+  static constexpr qsizetype kBigText = 1 << 20;
+  static constexpr int kBigTextPauseMs = 60;
+
   StatusBar(oc::model::Workspace &ws, oc::model::EditorDocument *doc, UnsavedGuard &guard,
             QWidget *parent = nullptr, WordCount::Runner countRunner = {});
 
@@ -75,9 +79,8 @@ class StatusBar final : public QWidget {
   QPointer<oc::model::EditorDocument> doc_;
   QList<QMetaObject::Connection> docConnections_;
   WordCount count_;
-  // Caret and selection are shown once per event-loop turn: a keystroke
-  // changes the selection and the text, and each reading of the caret
-  // walks the text before it.
+  // Caret and selection are shown once per event-loop turn, and in a big
+  // text once typing pauses: reading the caret walks the text before it.
   QTimer caretUpdate_;
   QLabel *caret_ = nullptr;
   QLabel *selection_ = nullptr;

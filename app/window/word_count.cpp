@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
-#include "model/core_text.h"
 #include "model/editor_document.h"
 
 namespace oc::window {
@@ -34,13 +33,13 @@ WordCount::WordCount(QObject *parent, Runner runner)
 
 void WordCount::runOnWorker(QString snapshot, Done done) {
   countPool().start([snapshot = std::move(snapshot), done = std::move(done)]() mutable {
-    // The shared text goes at once: while held, the next keystroke in the
-    // document would copy all of it.
-    const std::string utf8 = oc::model::toCore(snapshot);
+    // The shared text goes as soon as the UTF-8 copy exists: while it is
+    // held, the next keystroke in the document copies all of it.
+    const QByteArray utf8 = snapshot.toUtf8();
     snapshot = QString();
     oc::TextStats stats{};
     try {
-      stats = oc::client::textStats(utf8);
+      stats = oc::client::textStats(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     } catch (...) {
       return;  // the figures shown stay
     }

@@ -115,6 +115,17 @@ class StatusBarTest : public oc::test::TestCase {
     if (!selection.isEmpty()) QCOMPARE(bar.selectionLabel()->text(), selection);
   }
 
+  void caretOfABigTextFollowsOncePaused() {
+    Workspace ws;
+    UnsavedGuard guard(ws, {}, {});
+    EditorDocument *doc = ws.newTab();
+    doc->editorDidChange(QString(StatusBar::kBigText, u'\n'));
+    StatusBar bar(ws, doc, guard);
+    QCOMPARE(bar.caretLabel()->text(), QStringLiteral("Ln 1, Col 1"));
+    for (qsizetype at : {10, 20, 30}) doc->setSelection(Utf16Range{at, 0});
+    QTRY_COMPARE(bar.caretLabel()->text(), QStringLiteral("Ln 31, Col 1"));
+  }
+
   // ---- the word count
 
   void countShowsZeroUntilTheFirstResult() {
