@@ -70,7 +70,7 @@ void WordCount::keyChanged() {
   keyId_ = doc_->id();
   keyRevision_ = doc_->revision();
   // The waiting run's wait ends now and it counts the text as it is.
-  if (quiet_.isActive()) {
+  if (quiet_.isActive() && doc_->text().size() < kPauseOnly) {
     quiet_.stop();
     due();
   }

@@ -6,6 +6,11 @@
 // newest text once, so typing in a big text never holds several copies of
 // it. A result is stored only when no later run has stored one, so a slow
 // old count never replaces a newer figure.
+//
+// A count shares the document's text until its worker has converted it,
+// and a keystroke meanwhile copies the whole text. From kPauseOnly units
+// that copy costs more than a frame, so a change only restarts the wait:
+// such a text is counted once typing pauses.
 #pragma once
 
 #include <QObject>
@@ -28,6 +33,7 @@ class WordCount final : public QObject {
 
  public:
   static constexpr int kQuietMs = 250;
+  static constexpr qsizetype kPauseOnly = qsizetype(4) << 20;
   // Counts a snapshot of a text off the GUI thread and hands the figures
   // to `done` on the GUI thread. The snapshot shares the document's text:
   // the runner lets go of it as soon as it has its own copy.

@@ -160,6 +160,27 @@ class StatusBarTest : public oc::test::TestCase {
     QCOMPARE(jobs.pending[0].text, QStringLiteral("ab"));
   }
 
+  void aBigTextIsCountedOncePaused() {
+    Workspace ws;
+    UnsavedGuard guard(ws, {}, {});
+    EditorDocument *doc = ws.newTab();
+    Jobs jobs;
+    StatusBar bar(ws, doc, guard, nullptr, jobs.runner());
+    QString text(WordCount::kPauseOnly - 1, u'x');
+    doc->editorDidChange(text);
+    // The change ends the first wait: the text was small until now.
+    QCOMPARE(jobs.pending.size(), 1);
+    jobs.finish(0);
+    for (int i = 0; i < 5; ++i) {
+      text += u'y';
+      doc->editorDidChange(text);
+    }
+    QCOMPARE(jobs.pending.size(), 0);
+    QVERIFY(bar.wordCount().waiting());
+    QTRY_COMPARE(jobs.pending.size(), 1);
+    QCOMPARE(jobs.pending[0].text.size(), text.size());
+  }
+
   void typingKeepsOneCountInFlightAndTheNewestResult_data() {
     QTest::addColumn<bool>("newestFirst");  // the order pending counts are finished in
     QTest::newRow("in order") << false;
