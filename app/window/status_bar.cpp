@@ -146,6 +146,19 @@ StatusBar::StatusBar(oc::model::Workspace &ws, EditorDocument *doc, UnsavedGuard
   setDocument(doc);
 }
 
+StatusBar *StatusBar::forActiveTab(oc::model::Workspace &ws, UnsavedGuard &guard,
+                                   QWidget *parent) {
+  auto *bar = new StatusBar(ws, nullptr, guard, parent);
+  auto follow = [bar, &ws] {
+    EditorDocument *doc = ws.active();
+    bar->setDocument(doc && doc->isText() ? doc : nullptr);
+  };
+  connect(&ws, &oc::model::Workspace::activeIDChanged, bar, follow);
+  connect(&ws, &oc::model::Workspace::tabsChanged, bar, follow);
+  follow();
+  return bar;
+}
+
 QToolButton *StatusBar::menuButton(QMenu *menu) {
   auto *button = new QToolButton(this);
   button->setMenu(menu);

@@ -39,6 +39,10 @@ class StatusBar final : public QWidget {
   StatusBar(oc::model::Workspace &ws, oc::model::EditorDocument *doc, UnsavedGuard &guard,
             QWidget *parent = nullptr, WordCount::Runner countRunner = {});
 
+  // The window's status bar: it observes the active tab while that is a
+  // text tab.
+  static StatusBar *forActiveTab(oc::model::Workspace &ws, UnsavedGuard &guard, QWidget *parent);
+
   void setDocument(oc::model::EditorDocument *doc);
   oc::model::EditorDocument *document() const { return doc_; }
 
