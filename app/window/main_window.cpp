@@ -125,7 +125,9 @@ oc::editor::CodeEditor *MainWindow::editorFor(EditorDocument *doc) const {
 
 // ---- where the other parts plug in
 
-QWidget *MainWindow::makeSidebar(QWidget *parent) { return new Sidebar(workspace_, guard_, parent); }
+QWidget *MainWindow::makeSidebar(QWidget *parent) {
+  return new Sidebar(workspace_, guard_, parent);
+}
 
 QWidget *MainWindow::makeStatusBar(QWidget *parent) {
   return StatusBar::forActiveTab(workspace_, guard_, parent);

@@ -1,5 +1,6 @@
 #include "window/sidebar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +27,33 @@ using oc::model::Workspace;
 
 // The open-documents list grows with the tabs up to this height, then scrolls.
 constexpr int kTabListMaxHeight = 220;
+
+// The open documents: as tall as its rows, up to a limit, then scrolling.
+// Its height is asked of the rows whenever they lay out again.
+class TabListArea final : public QScrollArea {
+ public:
+  explicit TabListArea(QWidget *parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  void hold(QWidget *content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  QSize sizeHint() const override {
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    return {content.width(), std::min(content.height(), kTabListMaxHeight)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 QLabel *sectionHeader(const QString &text, QWidget *parent) {
   auto *label = new QLabel(text, parent);
@@ -54,19 +82,14 @@ Sidebar::Sidebar(Workspace &ws, UnsavedGuard &guard, QWidget *parent)
   column->setSpacing(4);
 
   column->addWidget(sectionHeader(L::t(u"files"), this));
-  auto *tabArea = new QScrollArea(this);
-  tabArea->setObjectName(QStringLiteral("openDocuments"));
-  tabArea->setFrameShape(QFrame::NoFrame);
-  tabArea->setWidgetResizable(true);
-  tabArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  tabArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  auto *tabArea = new TabListArea(this);
   auto *tabs = new QWidget(tabArea);
   tabList_ = new QVBoxLayout(tabs);
   tabList_->setContentsMargins(0, 0, 0, 0);
   tabList_->setSpacing(0);
   noFile_ = secondary(L::t(u"noFile"), tabs);
   tabList_->addWidget(noFile_);
-  tabArea->setWidget(tabs);
+  tabArea->hold(tabs);
   column->addWidget(tabArea);
 
   auto *header = new QHBoxLayout;
@@ -90,6 +113,8 @@ Sidebar::Sidebar(Workspace &ws, UnsavedGuard &guard, QWidget *parent)
   folderStack_ = new QStackedWidget(this);
   model_ = new FolderTreeModel(ws_, this);
   tree_ = new FolderTreeView(*model_, folderStack_);
+  // The tree lies on the column's own background, not in a box.
+  tree_->viewport()->setBackgroundRole(QPalette::Window);
   connect(tree_, &QTreeView::clicked, this, &Sidebar::treeClicked);
   connect(tree_, &QWidget::customContextMenuRequested, this, &Sidebar::treeMenuRequested);
   folderStack_->addWidget(tree_);
@@ -149,9 +174,6 @@ void Sidebar::showTabs() {
   for (oc::model::EditorDocument *doc : ws_.tabs())
     tabList_->addWidget(new SidebarTabRow(ws_, *doc, guard_, tabList_->parentWidget()));
   noFile_->setVisible(ws_.tabs().isEmpty());
-  auto *area = findChild<QScrollArea *>(QStringLiteral("openDocuments"));
-  const int wanted = tabList_->parentWidget()->sizeHint().height();
-  area->setMaximumHeight(std::min(wanted + 2, kTabListMaxHeight));
 }
 
 void Sidebar::showActive() {

@@ -146,8 +146,7 @@ StatusBar::StatusBar(oc::model::Workspace &ws, EditorDocument *doc, UnsavedGuard
   setDocument(doc);
 }
 
-StatusBar *StatusBar::forActiveTab(oc::model::Workspace &ws, UnsavedGuard &guard,
-                                   QWidget *parent) {
+StatusBar *StatusBar::forActiveTab(oc::model::Workspace &ws, UnsavedGuard &guard, QWidget *parent) {
   auto *bar = new StatusBar(ws, nullptr, guard, parent);
   auto follow = [bar, &ws] {
     EditorDocument *doc = ws.active();
