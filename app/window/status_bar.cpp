@@ -55,12 +55,14 @@ void addHeader(QMenu *menu, const QString &title) {
   header->setFont(bold);
 }
 
-QLabel *iconLabel(const QString &symbol, QWidget *parent) {
+// A symbol drawn in the colour of the text beside it.
+QLabel *iconLabel(const QString &symbol, const QColor &colour, QWidget *parent) {
   auto *label = new QLabel(parent);
-  const QIcon icon = symbolIcon(symbol);
-  if (!icon.isNull()) label->setPixmap(icon.pixmap(12, 12));
+  label->setPixmap(tintedSymbol(symbol, 12, colour, parent->devicePixelRatioF()));
   return label;
 }
+
+const QColor kOrange(0xff, 0x95, 0x00);
 
 }  // namespace
 
@@ -100,11 +102,11 @@ StatusBar::StatusBar(oc::model::Workspace &ws, EditorDocument *doc, UnsavedGuard
   auto *warningRow = new QHBoxLayout(warning_);
   warningRow->setContentsMargins(0, 0, 0, 0);
   warningRow->setSpacing(4);
-  warningRow->addWidget(iconLabel(QStringLiteral("exclamationmark.triangle"), warning_));
+  warningRow->addWidget(iconLabel(QStringLiteral("exclamationmark.triangle"), kOrange, warning_));
   warningText_ = new QLabel(warning_);
   warningText_->setTextFormat(Qt::PlainText);
   QPalette orange = warningText_->palette();
-  orange.setColor(QPalette::WindowText, QColor(0xff, 0x95, 0x00));
+  orange.setColor(QPalette::WindowText, kOrange);
   warningText_->setPalette(orange);
   warningRow->addWidget(warningText_);
   row->addWidget(warning_);
@@ -126,7 +128,10 @@ StatusBar::StatusBar(oc::model::Workspace &ws, EditorDocument *doc, UnsavedGuard
   auto *badgeRow = new QHBoxLayout(badge_);
   badgeRow->setContentsMargins(0, 0, 0, 0);
   badgeRow->setSpacing(4);
-  badgeRow->addWidget(iconLabel(QStringLiteral("checkmark.circle"), badge_));
+  // The bundled grey reads on light and dark bars alike.
+  auto *check = new QLabel(badge_);
+  check->setPixmap(symbolIcon(QStringLiteral("checkmark.circle")).pixmap(12, 12));
+  badgeRow->addWidget(check);
   auto *badgeText = new QLabel(L::t(u"sessionSaved"), badge_);
   badgeText->setForegroundRole(QPalette::PlaceholderText);
   badgeRow->addWidget(badgeText);
