@@ -33,10 +33,14 @@ FolderTreeView::FolderTreeView(FolderTreeModel &model, QWidget *parent)
   connect(&model_, &FolderTreeModel::nodeExpandedChanged, this,
           &FolderTreeView::setExpandedQuietly);
   connect(&model_, &FolderTreeModel::rowsShown, this, &FolderTreeView::mirror);
-  connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+  auto mirrorAll = [this] {
     const int rows = model_.rowCount();
     if (rows > 0) mirror(QModelIndex(), 0, rows - 1);
-  });
+  };
+  connect(&model_, &QAbstractItemModel::modelReset, this, mirrorAll);
+  // A view made over a tree already opened (a rebuilt sidebar) shows the
+  // folders open that were open.
+  mirrorAll();
 }
 
 void FolderTreeView::setExpandedQuietly(const QModelIndex &index, bool expanded) {

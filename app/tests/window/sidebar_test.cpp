@@ -27,7 +27,9 @@
 #include "window/folder_tree_model.h"
 #include "window/name_prompt.h"
 #include "window/sidebar_tab_row.h"
+#include "window/status_bar.h"
 #include "window/unsaved_guard.h"
+#include "window_fixture.h"
 
 using oc::model::EditorDocument;
 using oc::model::FileNode;
@@ -476,6 +478,54 @@ class SidebarTest : public oc::test::TestCase {
     QCOMPARE(buttons[0]->text(), QStringLiteral("Open Folder…"));
     buttons[0]->click();
     QVERIFY(f.ws->showFolderPicker());
+  }
+
+  // ---- in the window
+
+  void languageChangeRebuildsWithoutThePrompt() {
+    oc::test::WindowFixture f;
+    QTemporaryDir dir;
+    const QString root = dir.filePath("proj");
+    oc::test::write(root + "/sub/inner.txt", "x");
+    oc::test::write(root + "/a.txt", "alpha");
+    f.workspace.openFolder(root);
+    f.window.show();
+    QPointer<Sidebar> sidebar = f.window.findChild<Sidebar *>();
+    QVERIFY(sidebar);
+    sidebar->tree()->expand(sidebar->treeModel()->indexOfPath(root + "/sub"));
+    std::unique_ptr<QMenu> menu(sidebar->makeTreeMenu(
+        sidebar->treeModel()->node(sidebar->treeModel()->indexOfPath(root + "/a.txt")), nullptr));
+    item(menu.get(), "New File")->trigger();
+    QVERIFY(sidebar->prompt()->isVisible());
+
+    oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, "vi");
+    QTRY_VERIFY(!sidebar);
+    Sidebar *rebuilt = f.window.findChild<Sidebar *>();
+    QVERIFY(rebuilt);
+    QCOMPARE(rebuilt->folderHeader()->text(), L::t(u"folder") + QStringLiteral(" \u00b7 proj"));
+    QVERIFY(!rebuilt->prompt()->isVisible());
+    // The expansion lives in the tree's nodes and comes back with the view.
+    QVERIFY(rebuilt->tree()->isExpanded(rebuilt->treeModel()->indexOfPath(root + "/sub")));
+    oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, "en");
+  }
+
+  void windowStatusBarFollowsTheActiveTextTab() {
+    oc::test::WindowFixture f;
+    QTemporaryDir dir;
+    oc::test::write(dir.filePath("a.txt"), "one two");
+    oc::test::write(dir.filePath("b.txt"), "three");
+    f.window.show();
+    auto *bar = f.window.findChild<oc::window::StatusBar *>();
+    QVERIFY(bar);
+    QVERIFY(!bar->document());
+    EditorDocument *a = f.workspace.open(dir.filePath("a.txt"));
+    QCOMPARE(bar->document(), a);
+    EditorDocument *b = f.workspace.open(dir.filePath("b.txt"));
+    QCOMPARE(bar->document(), b);
+    f.workspace.close(b);
+    QCOMPARE(bar->document(), a);
+    f.workspace.close(a);
+    QVERIFY(!bar->document());
   }
 };
 
