@@ -359,6 +359,13 @@ class SidebarTest : public oc::test::TestCase {
     f.sidebar->prompt()->commit();
     QVERIFY(!f.ws->errorMessage());
     QVERIFY(QFileInfo::exists(f.root + "/b.txt"));
+    // A name that leaves the folder is refused and moves nothing.
+    f.treeItem("b.txt", "Rename…");
+    f.answerPrompt("../x");
+    QCOMPARE(f.ws->errorMessage(), std::optional(L::t(u"invalidName")));
+    QVERIFY(QFileInfo::exists(f.root + "/b.txt"));
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("x")));
+    f.ws->setErrorMessage(std::nullopt);
     // A rename moves the file and its open tab.
     EditorDocument *a = f.ws->open(f.root + "/a.txt");
     f.treeItem("a.txt", "Rename…");

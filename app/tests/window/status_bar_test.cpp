@@ -345,6 +345,21 @@ class StatusBarTest : public oc::test::TestCase {
     QTEST(ws.errorMessage().has_value(), "alert");
   }
 
+  void failedReopenKeepsTheDocument() {
+    Workspace ws;
+    UnsavedGuard guard(ws, {}, {});
+    const QString path = oc::test::uniquePath(u".txt");
+    oc::test::write(path, "kept");
+    EditorDocument *doc = ws.open(path);
+    QVERIFY(QFile::remove(path));
+    StatusBar bar(ws, doc, guard);
+    item(bar.encodingMenu(), "UTF-16LE")->trigger();
+    QVERIFY(ws.errorMessage().has_value());
+    QCOMPARE(doc->text(), QStringLiteral("kept"));
+    QCOMPARE(bar.encodingButton()->text(), QStringLiteral("UTF-8"));
+    QVERIFY(!doc->isDirty());
+  }
+
   void warningShownWhileSet() {
     Workspace ws;
     UnsavedGuard guard(ws, {}, {});
