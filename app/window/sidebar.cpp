@@ -95,6 +95,8 @@ Sidebar::Sidebar(Workspace &ws, UnsavedGuard &guard, QWidget *parent)
   auto *header = new QHBoxLayout;
   header->setContentsMargins(0, 8, 0, 0);
   folderHeader_ = sectionHeader(QString(), this);
+  // A long folder name is cut, never widening the column.
+  folderHeader_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   header->addWidget(folderHeader_, 1);
   folderMenuButton_ = new QToolButton(this);
   folderMenuButton_->setAutoRaise(true);
@@ -116,6 +118,8 @@ Sidebar::Sidebar(Workspace &ws, UnsavedGuard &guard, QWidget *parent)
   // The tree lies on the column's own background, not in a box.
   tree_->viewport()->setBackgroundRole(QPalette::Window);
   connect(tree_, &QTreeView::clicked, this, &Sidebar::treeClicked);
+  // Return on a file row opens it too.
+  connect(tree_, &QTreeView::activated, this, &Sidebar::treeClicked);
   connect(tree_, &QWidget::customContextMenuRequested, this, &Sidebar::treeMenuRequested);
   folderStack_->addWidget(tree_);
 
@@ -201,6 +205,7 @@ void Sidebar::showRecent() {
     button->setIcon(symbolIcon(QStringLiteral("clock.arrow.circlepath")));
     button->setText(oc::model::lastComponent(path));
     button->setToolTip(path);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // A folder that has gone is openFolder's to handle.
     connect(button, &QToolButton::clicked, this, [this, path] { ws_.openFolder(path); });
     recentList_->addWidget(button);

@@ -48,6 +48,7 @@ SidebarTabRow::SidebarTabRow(oc::model::Workspace &ws, EditorDocument &doc, Unsa
   title_ = new QLabel(this);
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(false);
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   dot_ = new Dot(this);
   row->addWidget(icon_);
   row->addWidget(title_, 1);
