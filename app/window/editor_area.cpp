@@ -49,6 +49,15 @@ QFrame *makeLine(QWidget *parent) {
   return line;
 }
 
+// A toolbar without a panel of its own: the row behind it draws the bar.
+class FlatToolBar final : public QToolBar {
+ public:
+  using QToolBar::QToolBar;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {}
+};
+
 // The row of the tab strip and the toolbar: one bar with one bottom line.
 class BarRow final : public QWidget {
  public:
@@ -134,22 +143,22 @@ void EditorArea::rebuildChrome() {
 }
 
 void EditorArea::buildToolBar() {
-  toolBar_ = new QToolBar(top_);
+  toolBar_ = new FlatToolBar(top_);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setFixedHeight(TabBar::kHeight - 1);
-  // Drawn by the row behind it, like the tab strip.
-  toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent;"
-                                         " padding: 0 4px; spacing: 2px; }"));
+  toolBar_->setContentsMargins(4, 0, 4, 0);
 
   previewAction_ = toolBar_->addAction(L::t(u"preview"));
   previewAction_->setToolTip(L::t(u"preview"));
+  previewAction_->setCheckable(true);
   connect(previewAction_, &QAction::triggered, this, [this] {
     if (EditorDocument *doc = workspace_.active()) doc->setPreview(!doc->preview());
   });
   readerAction_ = toolBar_->addAction(L::t(u"readerMode"));
   readerAction_->setToolTip(L::t(u"readerMode"));
+  readerAction_->setCheckable(true);
   connect(readerAction_, &QAction::triggered, this, [this] {
     if (EditorDocument *doc = workspace_.active()) doc->setReaderMode(!doc->readerMode());
   });
@@ -260,6 +269,13 @@ void EditorArea::updateToolBar() {
     setSymbol(previewAction_, doc->isCSV() ? QStringLiteral("tablecells") : QStringLiteral("eye"));
   else
     previewAction_->setProperty("symbol", QString());
+  {
+    // On or off shows as the button's pressed state; the symbol stays.
+    const QSignalBlocker quietPreview(previewAction_);
+    const QSignalBlocker quietReader(readerAction_);
+    previewAction_->setChecked(text && doc->preview());
+    readerAction_->setChecked(text && doc->readerMode());
+  }
   const bool readerShown = text && doc->isMarkdown();
   readerAction_->setVisible(readerShown);
   if (readerShown)
