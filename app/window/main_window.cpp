@@ -30,6 +30,8 @@
 #include "window/menu_bar.h"
 #include "window/menu_window_host.h"
 #include "window/settings_view.h"
+#include "window/sidebar.h"
+#include "window/status_bar.h"
 #include "window/window_look.h"
 
 namespace oc::window {
@@ -131,14 +133,11 @@ oc::editor::CodeEditor *MainWindow::editorFor(EditorDocument *doc) const {
 // ---- where the other parts plug in
 
 QWidget *MainWindow::makeSidebar(QWidget *parent) {
-  auto *placeholder = new QWidget(parent);
-  return placeholder;
+  return new Sidebar(workspace_, guard_, parent);
 }
 
 QWidget *MainWindow::makeStatusBar(QWidget *parent) {
-  auto *placeholder = new QWidget(parent);
-  placeholder->setFixedHeight(0);
-  return placeholder;
+  return StatusBar::forActiveTab(workspace_, guard_, parent);
 }
 
 void MainWindow::makeMenuBar() {

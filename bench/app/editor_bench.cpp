@@ -27,6 +27,9 @@
 #include "editor/code_editor.h"
 #include "editor/highlighter.h"
 #include "model/editor_document.h"
+#include "model/workspace.h"
+#include "window/status_bar.h"
+#include "window/unsaved_guard.h"
 
 using oc::editor::CodeEditor;
 using oc::editor::EditorTheme;
@@ -149,6 +152,63 @@ Opened open(const QString &text, const QString &language) {
   return o;
 }
 
+// One keystroke and the event-loop turn after it, where the status bar's
+// caret update and the word count's results run.
+double pressKeyAndTurn(CodeEditor &ed, int key, const QString &text) {
+  QElapsedTimer t;
+  t.start();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&ed, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&ed, &release);
+  QCoreApplication::processEvents();
+  ed.viewport()->repaint();
+  return msSince(t);
+}
+
+std::string dec(long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// Typing with and without the status bar (caret, word count on its
+// worker), each keystroke followed by its event-loop turn; at 10 MB also
+// the time from a keystroke after a pause to the new count shown.
+void benchStatusBar(CodeEditor &ed, EditorDocument &doc, int mb) {
+  std::vector<double> bare;
+  for (int i = 0; i < 200; ++i) bare.push_back(pressKeyAndTurn(ed, Qt::Key_C, QStringLiteral("c")));
+  oc::model::Workspace ws;
+  oc::window::UnsavedGuard guard(ws, {}, {});
+  oc::window::StatusBar bar(ws, &doc, guard);
+  bar.resize(1200, 24);
+  bar.show();
+  QCoreApplication::processEvents();
+  const int before = bar.wordCount().countsStarted();
+  std::vector<double> keys;
+  for (int i = 0; i < 200; ++i) keys.push_back(pressKeyAndTurn(ed, Qt::Key_D, QStringLiteral("d")));
+  const int counts = bar.wordCount().countsStarted() - before;
+  out("  typing with each turn run, without status bar median " + num(percentile(bare, 0.5), 2) + " ms, p99 " +
+      ratio(percentile(bare, 0.99), 16) + " ms; with it median " + num(percentile(keys, 0.5), 2) + " ms, p99 " +
+      ratio(percentile(keys, 0.99), 16) + " ms (" + dec(counts) + " counts over 200 keys)");
+  // Let the last counts finish before the next figure.
+  QElapsedTimer settle;
+  settle.start();
+  while ((bar.wordCount().inFlight() || bar.wordCount().waiting()) && settle.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  if (mb != 10) return;
+  QElapsedTimer t;
+  bool shown = false;
+  QObject::connect(&bar.wordCount(), &oc::window::WordCount::statsChanged, &bar, [&] { shown = true; });
+  t.start();
+  pressKeyAndTurn(ed, Qt::Key_E, QStringLiteral("e"));
+  while (!shown && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  const double turnaround = msSince(t);
+  out("  word count 10 MB: keystroke after a pause to the new count " + num(turnaround) + " ms (" +
+      dec(oc::window::WordCount::kQuietMs) + " ms of it the quiet wait, so the count itself " +
+      num(turnaround - oc::window::WordCount::kQuietMs) + " ms)");
+}
+
 // The memory of the text in a bare QTextDocument, not shown: the floor of
 // any editor on QPlainTextEdit.
 double bareDocumentMb(const QString &text) {
@@ -195,6 +255,7 @@ void benchCpp(const QString &text, int mb) {
     shared.push_back(pressKey(ed, Qt::Key_B, QStringLiteral("b")));
   }
   out("  keystroke after a shallow copy of the text, p99 " + ratio(percentile(shared, 0.99), 16) + " ms");
+  benchStatusBar(ed, *o.doc, mb);
   QElapsedTimer t;
   t.start();
   ed.resize(1300, 800);

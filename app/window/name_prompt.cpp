@@ -1,0 +1,96 @@
+#include "window/name_prompt.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/paths.h"
+#include "model/string_table.h"
+#include "model/workspace.h"
+
+namespace oc::window {
+namespace {
+
+using oc::model::L;
+
+bool trimmed(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+
+QString title(const std::optional<NameRequest> &request) {
+  if (!request) return QString();
+  switch (request->kind) {
+    case NameRequest::Kind::newFile:
+      return L::t(u"newFile");
+    case NameRequest::Kind::newFolder:
+      return L::t(u"newFolder");
+    case NameRequest::Kind::rename:
+      return L::t(u"rename");
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString trimName(const QString &name) {
+  qsizetype start = 0, end = name.size();
+  // Surrogates are never spaces, so units can be tested one by one.
+  while (start < end && trimmed(name[start])) ++start;
+  while (end > start && trimmed(name[end - 1])) --end;
+  return name.mid(start, end - start);
+}
+
+NamePrompt::NamePrompt(oc::model::Workspace &ws, QWidget *parent) : QDialog(parent), ws_(ws) {
+  setWindowModality(Qt::WindowModal);
+  setMinimumWidth(280);
+  auto *column = new QVBoxLayout(this);
+  field_ = new QLineEdit(this);
+  field_->setPlaceholderText(L::t(u"name"));
+  column->addWidget(field_);
+  auto *buttons = new QDialogButtonBox(this);
+  QPushButton *ok = buttons->addButton(L::t(u"ok"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(L::t(u"cancel"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  column->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &NamePrompt::commit);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Escape, the close button or a rejection in any other way.
+  connect(this, &QDialog::rejected, this, [this] { ask(std::nullopt); });
+}
+
+void NamePrompt::ask(std::optional<NameRequest> request) {
+  if (request != request_) {
+    field_->setText(request && request->kind == NameRequest::Kind::rename
+                        ? oc::model::lastComponent(request->path)
+                        : QString());
+  }
+  request_ = std::move(request);
+  setWindowTitle(title(request_));
+  if (request_) {
+    if (!isVisible()) open();
+    field_->setFocus();
+    field_->selectAll();
+  } else if (isVisible()) {
+    hide();
+  }
+}
+
+void NamePrompt::commit() {
+  const std::optional<NameRequest> request = request_;
+  const QString name = trimName(field_->text());
+  // Closed first: a refusal's alert then stands alone.
+  ask(std::nullopt);
+  if (!request || name.isEmpty()) return;
+  switch (request->kind) {
+    case NameRequest::Kind::newFile:
+      ws_.createFile(request->path, name);
+      break;
+    case NameRequest::Kind::newFolder:
+      ws_.createFolder(request->path, name);
+      break;
+    case NameRequest::Kind::rename:
+      ws_.rename(request->path, name);
+      break;
+  }
+}
+
+}  // namespace oc::window
