@@ -53,6 +53,8 @@ class FindController final : public QObject {
   // worker. Refused while any folder task runs.
   void replaceInFolder();
   bool folderTaskRunning() const { return !tasks_.empty(); }
+  // Folder tasks still running, superseded searches included.
+  int folderTaskCount() const { return int(tasks_.size()); }
   bool replaceRunning() const { return replaceRunning_; }
 
   // The running search's progress for the strip's bar: busy (no maximum)
