@@ -42,9 +42,11 @@ class RowDelegate final : public QStyledItemDelegate {
  public:
   RowDelegate(ResultsModel &model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
 
-  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    const QFontMetrics fm(model_.matchAt(index) ? monospace(option.font) : option.font);
-    return QSize(200, std::max(fm.height(), option.fontMetrics.height()) + 6);
+  // One height for both kinds of row, so the view can lay out tens of
+  // thousands of rows without measuring each.
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override {
+    const QFontMetrics mono(monospace(option.font));
+    return QSize(200, std::max(mono.height(), option.fontMetrics.height()) + 6);
   }
 
   void paint(QPainter *p, const QStyleOptionViewItem &option,
@@ -141,7 +143,7 @@ FolderResults::FolderResults(oc::model::Workspace &ws, ResultsModel &model, QWid
   setHeaderHidden(true);
   setRootIsDecorated(false);
   setItemsExpandable(false);
-  setUniformRowHeights(false);
+  setUniformRowHeights(true);
   setExpandsOnDoubleClick(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setMinimumHeight(160);
