@@ -57,12 +57,19 @@ class RowDelegate final : public QStyledItemDelegate {
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, opt.widget);
     const QRect r = option.rect.adjusted(4, 0, -4, 0);
+    // On the selection's colour the accent would vanish: the selection's
+    // text colour then, the emphasis kept by weight.
+    const bool selected = option.state & QStyle::State_Selected;
+    QStyleOptionViewItem colours = option;
+    if (selected) {
+      colours.palette.setColor(QPalette::Text, option.palette.color(QPalette::HighlightedText));
+    }
     p->save();
     p->setClipRect(option.rect);
     if (const oc::LineMatch *m = model_.matchAt(index))
-      paintMatch(p, option, r, *m);
+      paintMatch(p, colours, r, *m, selected);
     else if (const oc::FileMatches *f = model_.fileAt(index))
-      paintFile(p, option, r, *f);
+      paintFile(p, colours, r, *f);
     p->restore();
   }
 
@@ -96,7 +103,7 @@ class RowDelegate final : public QStyledItemDelegate {
   }
 
   void paintMatch(QPainter *p, const QStyleOptionViewItem &option, QRect r,
-                  const oc::LineMatch &m) const {
+                  const oc::LineMatch &m, bool selected) const {
     QFont digits = option.font;
     digits.setPointSizeF(option.font.pointSizeF() * 0.9);
     const QString number = oc::model::decimalText(m.line);
@@ -116,7 +123,8 @@ class RowDelegate final : public QStyledItemDelegate {
     if (line.matchLength > 0) {
       QTextCharFormat emphasis;
       emphasis.setFontWeight(QFont::Bold);
-      emphasis.setForeground(oc::editor::ocAccent());
+      emphasis.setForeground(selected ? option.palette.color(QPalette::Text)
+                                      : oc::editor::ocAccent());
       formats.append({int(line.matchStart), int(line.matchLength), emphasis});
     }
     layout.setFormats(formats);

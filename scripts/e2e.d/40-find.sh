@@ -19,7 +19,7 @@ PY
 }
 
 start_app "$tmp" "$find_fixture"
-check "find: the folder's window" find_window "$(basename "$find_fixture")"
+check "find: the folder's window" find_window Brovane
 timeout 5 xdotool key ctrl+shift+f
 sleep 0.5
 timeout 10 xdotool type --delay 30 "needle"
