@@ -1,6 +1,7 @@
 // The find strip's widgets over a real workspace: what each tab shows, the
 // history menu, Return acting once, the confirmation before Replace in
 // Files, the results list's keys and the highlighted line text.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -125,6 +126,24 @@ class FindStripTest : public oc::test::TestCase {
     QCOMPARE(panel.queryField()->text(), QStringLiteral("from the menu"));
     QTest::keyClicks(panel.queryField(), QStringLiteral("!"));
     QCOMPARE(ws.find()->query(), QStringLiteral("from the menu!"));
+  }
+
+  // Every assignment of true, also to a strip already shown, brings the
+  // keyboard back to the query with its text selected.
+  void queryTakesTheFocus() {
+    Prefs prefs(prefsFile());
+    Workspace ws(config(prefs));
+    ws.find()->setQuery(QStringLiteral("abc"));
+    FindPanel panel(ws);
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QCOMPARE(QApplication::focusWidget(), panel.queryField());
+    panel.replacementField()->setFocus();
+    ws.find()->setVisible(true);
+    QCOMPARE(QApplication::focusWidget(), panel.queryField());
+    QCOMPARE(panel.queryField()->selectedText(), QStringLiteral("abc"));
   }
 
   void historyMenu() {
