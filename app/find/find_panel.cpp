@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -80,6 +82,21 @@ QString menuTitle(QString text) {
     if (ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == QChar(0x2028) || ch == QChar(0x2029))
       ch = u' ';
   return text;
+}
+
+// The history menu's clock, drawn here while the icon set has none.
+QIcon clockIcon(const QColor &colour) {
+  QIcon icon = oc::window::symbolIcon(QStringLiteral("clock"));
+  if (!icon.isNull()) return icon;
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 2.5));
+  p.drawEllipse(QRectF(4, 4, 24, 24));
+  p.drawLine(QPointF(16, 16), QPointF(16, 9));
+  p.drawLine(QPointF(16, 16), QPointF(21, 19));
+  return QIcon(pixmap);
 }
 
 bool defaultConfirm(QWidget *parent) {
@@ -162,8 +179,8 @@ void FindPanel::build() {
   historyButton_ = new QToolButton(this);
   historyButton_->setAutoRaise(true);
   historyButton_->setPopupMode(QToolButton::InstantPopup);
-  historyButton_->setIcon(oc::window::symbolIcon(QStringLiteral("clock")));
-  if (historyButton_->icon().isNull()) historyButton_->setText(QStringLiteral("\u25BE"));
+  historyButton_->setIcon(clockIcon(palette().color(QPalette::ButtonText)));
+  historyButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   historyMenu_ = new QMenu(historyButton_);
   historyButton_->setMenu(historyMenu_);
   queryRow->addWidget(historyButton_);
