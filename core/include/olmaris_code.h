@@ -42,6 +42,15 @@ typedef struct CallStatus {
   CoreBuffer error_buf;
 } CallStatus;
 
+/* The receiver of a folder search's progress: `progress` gets `user` and
+ * one FolderSearchProgress in the value encoding (valid during the call
+ * only) and returns 1 to go on, 0 to stop the search. It is called only on
+ * the thread that called the operation, never concurrently. */
+typedef struct FolderSearchSink {
+  void *user;
+  int8_t (*progress)(void *user, ByteView encoded);
+} FolderSearchSink;
+
 /* Buffers */
 CoreBuffer olmaris_code_buffer_alloc(uint64_t size, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 CoreBuffer olmaris_code_buffer_from_bytes(ByteView bytes, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
@@ -96,6 +105,7 @@ CoreBuffer olmaris_code_fn_func_run_text_tool(CoreBuffer id, CoreBuffer text, Ca
 void olmaris_code_fn_func_save_session(CoreBuffer path, CoreBuffer session, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 void olmaris_code_fn_func_save_text_file(CoreBuffer path, CoreBuffer text, CoreBuffer encoding, int8_t bom, CoreBuffer eol, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 CoreBuffer olmaris_code_fn_func_search_folder(CoreBuffer root, CoreBuffer options, CoreBuffer filter, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
+CoreBuffer olmaris_code_fn_func_search_folder_stream(CoreBuffer root, CoreBuffer options, CoreBuffer filter, FolderSearchSink sink, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 CoreBuffer olmaris_code_fn_func_strip_accents(CoreBuffer text, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 CoreBuffer olmaris_code_fn_func_summarize_numbers(CoreBuffer text, CallStatus *status) OLMARIS_CODE_NOEXCEPT;
 CoreBuffer olmaris_code_fn_func_supported_encodings(CallStatus *status) OLMARIS_CODE_NOEXCEPT;

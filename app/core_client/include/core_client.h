@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -111,5 +112,13 @@ FolderReplaceReport replaceInFolder(std::string_view root, const SearchOptions &
                                     std::string_view replacement, const FolderFilter &filter);
 FolderSearchReport searchFolder(std::string_view root, const SearchOptions &options,
                                 const FolderFilter &filter);
+// searchFolder reporting as it goes: `progress` runs on the calling thread,
+// never concurrently, about every 50 ms and once before the report is
+// returned; returning false stops the search, whose report then holds the
+// files `progress` was given. An exception from `progress` stops the search
+// and is thrown again once the core has returned.
+FolderSearchReport searchFolderStream(std::string_view root, const SearchOptions &options,
+                                      const FolderFilter &filter,
+                                      const std::function<bool(const FolderSearchProgress &)> &progress);
 
 }  // namespace oc::client

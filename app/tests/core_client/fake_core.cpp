@@ -405,6 +405,13 @@ FAKE_EXPORT CoreBuffer olmaris_code_fn_func_search_folder(CoreBuffer root, CoreB
                                                           CallStatus *status) noexcept {
   return buffer_op("search_folder", status, {root, options, filter}, {});
 }
+FAKE_EXPORT CoreBuffer olmaris_code_fn_func_search_folder_stream(CoreBuffer root,
+                                                                 CoreBuffer options,
+                                                                 CoreBuffer filter,
+                                                                 FolderSearchSink,
+                                                                 CallStatus *status) noexcept {
+  return buffer_op("search_folder_stream", status, {root, options, filter}, {});
+}
 FAKE_EXPORT CoreBuffer olmaris_code_fn_func_strip_accents(CoreBuffer text,
                                                           CallStatus *status) noexcept {
   return buffer_op("strip_accents", status, {text}, {});

@@ -136,6 +136,8 @@ std::vector<FunctionCase> function_cases() {
        [] { replaceInFolder("/d", kOptions, "b", kFilter); }},
       {"search_folder", 3, enc(FolderSearchReport{}),
        [] { searchFolder("/d", kOptions, kFilter); }},
+      {"search_folder_stream", 3, enc(FolderSearchReport{}),
+       [] { searchFolderStream("/d", kOptions, kFilter, [](const auto &) { return true; }); }},
       {"load_session", 1, enc(Session{}), [] { loadSession("/s.json"); }},
       {"save_session", 2, {}, [] { saveSession("/s.json", Session{}); }},
       {"accent_insensitive_contains", 2, {}, [] { accentInsensitiveContains("Ă", "a"); }},
@@ -419,7 +421,7 @@ std::vector<std::string> module_order() {
       "expand_replacement find_all replace_all "
       "load_session save_session "
       "run_text_tool summarize_numbers text_tools validate_json "
-      "list_files replace_in_folder search_folder ";
+      "list_files replace_in_folder search_folder search_folder_stream ";
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string w; in >> w;) out.push_back(w);
@@ -448,11 +450,11 @@ TEST(InterfaceCheck, ReadsContractThenEveryChecksumInModuleOrderOnce) {
 TEST(InterfaceCheck, ContractMismatchStopsBeforeAnyArgumentOrChecksum) {
   EXPECT_EXIT(
       {
-        fake::set_contract_version(oc::abi::kContractVersion + 1);
+        fake::set_contract_version(77);
         fake::trap_after_mismatch(true);  // a checksum read exits 8, a buffer 9
         replaceAll("a", kOptions, "b", std::nullopt);
       },
-      ::testing::KilledBySignal(SIGABRT), "contract version of the core library \\(2\\).*rebuild");
+      ::testing::KilledBySignal(SIGABRT), "contract version of the core library \\(77\\).*rebuild");
 }
 
 TEST(InterfaceCheck, ChecksumMismatchStopsAndReadsNoFurther) {

@@ -1,6 +1,9 @@
 // The face against the real core library: every function whose operation
 // this build's core has, called as the application calls it.
 #include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,6 +182,47 @@ TEST_F(TempDir, SearchAndReplaceInFolder) {
   FolderReplaceReport rr = replaceInFolder(dir_.string(), one, "1", all);
   EXPECT_EQ(rr.files_changed, 1u);
   EXPECT_EQ(rr.replacements, 2u);
+}
+
+TEST_F(TempDir, StreamingSearchThroughTheFace) {
+  for (int i = 0; i < 400; ++i) {
+    char name[32];
+    auto end = std::to_chars(name, name + 20, i).ptr;
+    std::memcpy(end, ".txt", 5);
+    write(name, std::string(3000, 'x') + " one\n");
+  }
+  SearchOptions one{"one", SearchMode::Normal, true, false, false};
+  FolderFilter all{"", "", false, false};
+  FolderSearchReport plain = searchFolder(dir_.string(), one, all);
+
+  // Run to its end: the plain report, and the batches hold its files.
+  size_t batched = 0;
+  FolderSearchReport streamed = searchFolderStream(dir_.string(), one, all, [&](const auto &p) {
+    batched += p.files.size();
+    return true;
+  });
+  streamed.elapsed_ms = plain.elapsed_ms;
+  EXPECT_EQ(streamed, plain);
+  EXPECT_EQ(batched, plain.files.size());
+
+  // A throwing callback: called once, its exception comes back unchanged.
+  struct Mine {};
+  int calls = 0;
+  auto throwing = [&](const oc::FolderSearchProgress &) -> bool {
+    ++calls;
+    throw Mine{};
+  };
+  EXPECT_THROW(searchFolderStream(dir_.string(), one, all, throwing), Mine);
+  EXPECT_EQ(calls, 1);
+
+  // A bad pattern fails as the plain search does, before any progress.
+  SearchOptions bad{"(", SearchMode::Regex, true, false, false};
+  calls = 0;
+  CodeError e = code_error_of([&] {
+    searchFolderStream(dir_.string(), bad, all, [&](const auto &) { return ++calls, true; });
+  });
+  EXPECT_EQ(e, code_error_of([&] { searchFolder(dir_.string(), bad, all); }));
+  EXPECT_EQ(calls, 0);
 }
 
 // ---- session

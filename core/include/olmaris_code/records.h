@@ -100,6 +100,19 @@ struct FolderSearchReport {
   OC_RECORD(FolderSearchReport, files, total_matches, files_searched, elapsed_ms, truncated);
 };
 
+// What a folder search that reports as it goes has done: the files with
+// matches finished since the previous report, in walk order, and the counts
+// so far (of files listed, and of the finished files in walk order).
+struct FolderSearchProgress {
+  std::vector<FileMatches> files;
+  uint32_t files_listed = 0;
+  bool listing_done = false;
+  uint32_t files_searched = 0;  // as FolderSearchReport's, over the finished files
+  uint32_t total_matches = 0;   // as FolderSearchReport's, over the finished files
+  OC_RECORD(FolderSearchProgress, files, files_listed, listing_done, files_searched,
+            total_matches);
+};
+
 struct FolderFilter {
   std::string include;
   std::string exclude;

@@ -23,7 +23,7 @@
 
 namespace oc::abi {
 
-constexpr uint32_t kContractVersion = 1;
+constexpr uint32_t kContractVersion = 2;
 
 template <class... T>
 struct TypeList {};
@@ -31,7 +31,7 @@ struct TypeList {};
 // Every record and enum that may appear in a signature.
 using InterfaceTypes =
     TypeList<LineEnding, DecodedText, DirEntry, TextStats, SearchMode, SearchOptions, TextRange,
-             ReplaceResult, LineMatch, FileMatches, FolderSearchReport, FolderFilter,
+             ReplaceResult, LineMatch, FileMatches, FolderSearchReport, FolderSearchProgress, FolderFilter,
              FolderReplaceReport, CompareStatus, FolderCompareEntry, FolderCompareReport, DiffKind,
              DiffRow, DiffResult, ColumnSpan, CsvTable, MdHeading, TokenKind, HighlightSpan,
              SessionTab, Session, ToolInfo, JsonCheck, NumberSummary>;

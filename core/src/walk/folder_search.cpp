@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -381,6 +383,81 @@ void search_text(Matcher &m, std::string_view text, Searched &out) {
   if (!st.ok()) out.error = st.error();
 }
 
+
+// Searches file `i` of the walk with the worker's matcher into `r`.
+void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched &r) {
+  Matcher &m = w.matcher;
+  m.new_budget();
+  // Unreadable, too large, a link, no regular file or binary: passed over.
+  std::optional<Bytes> bytes(std::in_place);
+  if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
+  if (reads_as_itself(*bytes)) {
+    if (has_nul_at_start(*bytes)) return;
+    r.searched = true;
+    search_text(m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
+                r);
+    r.fm.encoding = "UTF-8";
+  } else if (auto text = text_without(*bytes, re.literal())) {
+    r.searched = *text;  // a text file without a match, or a binary one
+  } else {
+    DecodedText d = decode_bytes(*bytes);
+    bytes.reset();
+    if (d.is_binary) return;
+    r.searched = true;
+    search_text(m, d.text, r);
+    r.fm.encoding = std::move(d.encoding);
+  }
+}
+
+// The report of the finished files, taken in walk order one file at a
+// time: the match limit cuts the same file, and a file's failure ends the
+// search at the same place, however the workers were scheduled.
+class Assembly {
+ public:
+  explicit Assembly(const Jobs &jobs) : jobs_(jobs) {}
+
+  // Takes file `i` (the next in walk order); false once the report is
+  // complete (truncated) or failed.
+  bool take(size_t i, Searched &r) {
+    if (!r.searched) return true;
+    ++rep.files_searched;
+    if (r.error) {
+      error = std::move(r.error);
+      return false;
+    }
+    if (r.fm.matches.empty()) return true;
+    uint32_t room = kMaxMatches - rep.total_matches;
+    if (r.fm.matches.size() >= room) {
+      r.fm.matches.resize(room);
+      rep.truncated = true;
+    }
+    rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
+    r.fm.path = utf8_lossy(jobs_.files[i].path);
+    r.fm.relative_path = utf8_lossy(jobs_.files[i].rel);
+    rep.files.push_back(std::move(r.fm));
+    return !rep.truncated;
+  }
+
+  // The report as it is returned: files by relative path, the time taken.
+  FolderSearchReport finish(std::chrono::steady_clock::time_point t0) {
+    std::stable_sort(rep.files.begin(), rep.files.end(),
+                     [](const FileMatches &a, const FileMatches &b) {
+                       return a.relative_path < b.relative_path;
+                     });
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - t0)
+                  .count();
+    rep.elapsed_ms = static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
+    return std::move(rep);
+  }
+
+  FolderSearchReport rep;
+  std::optional<CodeError> error;
+
+ private:
+  const Jobs &jobs_;
+};
+
 }  // namespace
 
 Result<FolderSearchReport> search_folder(const std::string &root, const SearchOptions &options,
@@ -400,60 +477,186 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   size_t done = run_parallel(
       jobs, re.value(),
       [&](size_t i, Worker &w) {
-        Matcher &m = w.matcher;
-        m.new_budget();
-        // Unreadable, too large, a link, no regular file or binary: passed over.
-        std::optional<Bytes> bytes(std::in_place);
-        if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
         Searched &r = results[i];
-        if (reads_as_itself(*bytes)) {
-          if (has_nul_at_start(*bytes)) return;
-          r.searched = true;
-          search_text(
-              m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), r);
-          r.fm.encoding = "UTF-8";
-        } else if (auto text = text_without(*bytes, re.value().literal())) {
-          r.searched = *text;  // a text file without a match, or a binary one
-          return;
-        } else {
-          DecodedText d = decode_bytes(*bytes);
-          bytes.reset();
-          if (d.is_binary) return;
-          r.searched = true;
-          search_text(m, d.text, r);
-          r.fm.encoding = std::move(d.encoding);
-        }
+        search_job(jobs, re.value(), i, w, r);
         if (r.error) failed = true;
         found += r.fm.matches.size();
       },
       [&] { return failed.load() || found.load() >= kMaxMatches; });
 
-  FolderSearchReport rep;
-  for (size_t i = 0; i < done; ++i) {
-    Searched &r = results[i];
-    if (!r.searched) continue;
-    ++rep.files_searched;
-    if (r.error) return *r.error;
-    if (r.fm.matches.empty()) continue;
-    uint32_t room = kMaxMatches - rep.total_matches;
-    if (r.fm.matches.size() >= room) {
-      r.fm.matches.resize(room);
-      rep.truncated = true;
+  Assembly a(jobs);
+  for (size_t i = 0; i < done; ++i)
+    if (!a.take(i, results[i])) break;
+  if (a.error) return *a.error;
+  return a.finish(t0);
+}
+
+namespace {
+
+constexpr auto kReportEvery = std::chrono::milliseconds(50);
+
+// The streaming search's listing: the walk of collect() on the calling
+// thread, reporting the count listed so far about every 50 ms; false when
+// the sink asked to stop.
+bool collect_reporting(const Walk &walk, Jobs &jobs, const FolderProgressSink &sink) {
+  auto root = open_root_folder(walk.root());
+  if (!root.ok()) return true;  // an unreadable root holds nothing to search
+  jobs.root = std::move(root).value();
+  std::string_view last_folder;
+  auto last = std::chrono::steady_clock::now();
+  size_t seen = 0;
+  bool go_on = true;
+  walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
+    if ((++seen & 63) == 0) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - last >= kReportEvery) {
+        last = now;
+        FolderSearchProgress p;
+        p.files_listed = static_cast<uint32_t>(std::min<size_t>(jobs.files.size(), UINT32_MAX));
+        if (!sink(p)) return go_on = false;
+      }
     }
-    rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
-    r.fm.path = utf8_lossy(jobs.files[i].path);
-    r.fm.relative_path = utf8_lossy(jobs.files[i].rel);
-    rep.files.push_back(std::move(r.fm));
-    if (rep.truncated) break;
+    if (e.type != EntryType::File) return true;
+    std::string_view folder = folder_of(e.rel);
+    if (jobs.folders.empty() || folder != last_folder) {
+      jobs.folders.emplace_back(folder);
+      last_folder = jobs.folders.back();
+    }
+    jobs.files.push_back({e.path, e.rel, static_cast<uint32_t>(jobs.folders.size() - 1)});
+    return true;
+  });
+  return go_on;
+}
+
+}  // namespace
+
+Result<FolderSearchReport> search_folder_stream(const std::string &root,
+                                                const SearchOptions &options,
+                                                const FolderFilter &filter,
+                                                const FolderProgressSink &sink) {
+  auto t0 = std::chrono::steady_clock::now();
+  Result<Regex> re = build_regex(options);
+  if (!re.ok()) return re.take_error();
+  Result<Walk> walk = walker(root, filter);
+  if (!walk.ok()) return walk.take_error();
+  Jobs jobs;
+  Assembly a(jobs);
+  if (!collect_reporting(walk.value(), jobs, sink)) return a.finish(t0);
+  const size_t n = jobs.files.size();
+  const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
+
+  // Workers search the files; this thread only gathers the finished prefix
+  // and hands it to the sink, so the sink never runs beside itself.
+  std::vector<Searched> results(n);
+  std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[n] {});
+  std::atomic<size_t> next{0};
+  std::atomic<uint64_t> found{0};
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> running{0};
+  std::mutex mu;
+  std::condition_variable wake;
+  std::exception_ptr fault;
+  auto loop = [&] {
+    try {
+      Worker w(re.value(), jobs);
+      for (;;) {
+        if (stop.load()) break;
+        size_t i = next.fetch_add(1);
+        if (i >= n) break;
+        Searched &r = results[i];
+        search_job(jobs, re.value(), i, w, r);
+        if (r.error) stop = true;
+        found += r.fm.matches.size();
+        if (found.load() >= kMaxMatches) stop = true;
+        finished[i].store(true, std::memory_order_release);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu);
+      if (!fault) fault = std::current_exception();
+      stop = true;
+    }
+    std::lock_guard<std::mutex> lock(mu);
+    running.fetch_sub(1);
+    wake.notify_all();
+  };
+  const size_t threads =
+      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(n, 1));
+  std::vector<std::thread> pool;
+  for (size_t t = 0; t < threads; ++t) {
+    running.fetch_add(1);
+    try {
+      pool.emplace_back(loop);
+    } catch (const std::system_error &) {
+      running.fetch_sub(1);
+      break;
+    }
   }
-  std::stable_sort(
-      rep.files.begin(), rep.files.end(),
-      [](const FileMatches &a, const FileMatches &b) { return a.relative_path < b.relative_path; });
-  auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-          .count();
-  rep.elapsed_ms = static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
-  return rep;
+  // Without a single worker the search runs here, reporting once at its end.
+  if (pool.empty()) {
+    running.fetch_add(1);
+    loop();
+  }
+  auto join_all = [&] {
+    stop = true;
+    for (std::thread &t : pool) t.join();
+    pool.clear();
+  };
+
+  size_t cursor = 0;
+  bool complete = false;  // truncated or failed: nothing after counts
+  // Moves the finished prefix, in walk order, into the report.
+  auto gather = [&] {
+    while (!complete && cursor < n && finished[cursor].load(std::memory_order_acquire)) {
+      if (!a.take(cursor, results[cursor])) complete = true;
+      results[cursor] = Searched{};
+      ++cursor;
+    }
+  };
+  // Lends rep.files[from, end) to the sink for one call.
+  auto report = [&](size_t from) {
+    FolderSearchProgress p;
+    p.files_listed = listed;
+    p.listing_done = true;
+    p.files_searched = a.rep.files_searched;
+    p.total_matches = a.rep.total_matches;
+    auto first = a.rep.files.begin() + static_cast<ptrdiff_t>(from);
+    p.files.assign(std::make_move_iterator(first), std::make_move_iterator(a.rep.files.end()));
+    struct GiveBack {
+      FolderSearchProgress &p;
+      std::vector<FileMatches>::iterator to;
+      ~GiveBack() { std::move(p.files.begin(), p.files.end(), to); }
+    } give_back{p, first};
+    return sink(p);
+  };
+  size_t from = 0;
+  try {
+    for (;;) {
+      bool workers_done;
+      {
+        std::unique_lock<std::mutex> lock(mu);
+        workers_done = wake.wait_for(lock, kReportEvery, [&] { return running.load() == 0; });
+      }
+      from = a.rep.files.size();
+      gather();
+      if (workers_done) break;
+      if (complete) stop = true;
+      if (!report(from)) {
+        // The finished prefix that the sink has seen, and nothing after it.
+        join_all();
+        if (fault) std::rethrow_exception(fault);
+        if (a.error) return *a.error;
+        return a.finish(t0);
+      }
+    }
+    join_all();
+    if (fault) std::rethrow_exception(fault);
+    if (a.error) return *a.error;
+    report(from);  // the last files; a stop asked now changes nothing
+  } catch (...) {
+    join_all();
+    throw;
+  }
+  return a.finish(t0);
 }
 
 Result<FolderReplaceReport> replace_in_folder(const std::string &root, const SearchOptions &options,

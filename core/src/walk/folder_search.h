@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frame/lib.h"
@@ -14,6 +15,19 @@ namespace oc {
 // reaches below `root`, by file and line; at most 20,000 matches.
 Result<FolderSearchReport> search_folder(const std::string &root, const SearchOptions &options,
                                          const FolderFilter &filter);
+// The receiver of a streaming search's progress; returns false to stop.
+using FolderProgressSink = std::function<bool(const FolderSearchProgress &)>;
+
+// search_folder that hands its progress to `sink` as it goes, on the calling
+// thread only and never concurrently: about every 50 ms while listing and
+// searching, and once more before it returns a report. It fails as
+// search_folder does, before any progress. When the sink returns false the
+// walk and the workers stop and the report holds the files the sink has
+// been given; run to its end it is search_folder's.
+Result<FolderSearchReport> search_folder_stream(const std::string &root,
+                                                const SearchOptions &options,
+                                                const FolderFilter &filter,
+                                                const FolderProgressSink &sink);
 // Rewrites every such file with its matches replaced, in the file's own
 // encoding, byte-order mark and line ending.
 Result<FolderReplaceReport> replace_in_folder(const std::string &root, const SearchOptions &options,
