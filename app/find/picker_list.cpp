@@ -129,6 +129,10 @@ PickerList::PickerList(const QString &placeholder, QWidget *parent) : QWidget(pa
   QFont fieldFont = field_->font();
   fieldFont.setPointSizeF(kFieldPixels * oc::editor::pointsPerPixel);
   field_->setFont(fieldFont);
+  // A plain field: no box of its own on the dialog's background.
+  QPalette fieldPalette = field_->palette();
+  fieldPalette.setColor(QPalette::Base, Qt::transparent);
+  field_->setPalette(fieldPalette);
   field_->installEventFilter(this);
 
   auto *line = new QFrame(this);
