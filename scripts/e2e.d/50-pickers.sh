@@ -5,9 +5,12 @@ picks=$tmp/pickers
 mkdir -p "$picks"
 printf 'a\n' >"$picks/alpha.txt"
 printf 'hello\n' >"$picks/beta.txt"
-# Started in English, whatever the machine's language.
+# Started in English, whatever the machine's language; the settings of
+# earlier scenarios come back afterwards.
+pickers_conf=$XDG_CONFIG_HOME/Brovane/OlmarisCode.conf
 mkdir -p "$XDG_CONFIG_HOME/Brovane"
-printf '[General]\noc.uiLanguage=en\n' >"$XDG_CONFIG_HOME/Brovane/OlmarisCode.conf"
+if [ -f "$pickers_conf" ]; then mv "$pickers_conf" "$tmp/pickers-saved.conf"; fi
+printf '[General]\noc.uiLanguage=en\n' >"$pickers_conf"
 
 start_app "$picks" -openFolder "$picks"
 # The window of this process, whatever it is titled with no tab open.
@@ -35,4 +38,5 @@ check "pickers: the palette's tool changed the text that was saved" \
 check "pickers: the other file is untouched" bytes_are "$picks/alpha.txt" 'a\n'
 timeout 5 xdotool key ctrl+q
 check "pickers: quit exits 0" exited_with 0
-rm -f "$XDG_CONFIG_HOME/Brovane/OlmarisCode.conf"
+rm -f "$pickers_conf"
+if [ -f "$tmp/pickers-saved.conf" ]; then mv "$tmp/pickers-saved.conf" "$pickers_conf"; fi
