@@ -1,0 +1,85 @@
+#include "compare/compare_core.h"
+
+#include "model/core_text.h"
+#include "model/paths.h"
+
+namespace oc::compare {
+
+using oc::model::fromCore;
+
+CompareCore CompareCore::real() {
+  return {[](std::string_view left, std::string_view right) { return oc::client::diffFiles(left, right); },
+          [](std::string_view left, std::string_view right, const oc::FolderFilter &filter) {
+            return oc::client::compareFolders(left, right, filter);
+          }};
+}
+
+QString failureText(const std::exception &error) {
+  if (auto *core = dynamic_cast<const oc::client::CodeError *>(&error)) return fromCore(core->description());
+  if (auto *internal = dynamic_cast<const oc::client::CoreInternalError *>(&error))
+    return fromCore(internal->localizedDescription());
+  return fromCore(error.what());
+}
+
+namespace {
+
+qsizetype columns(const QString &line) {
+  qsizetype n = 0;
+  for (QChar ch : line) n = ch == u'\t' ? (n / kTabColumns + 1) * kTabColumns : n + 1;
+  return n;
+}
+
+}  // namespace
+
+Comparison toComparison(oc::DiffResult result) {
+  Comparison c;
+  c.rows.reserve(result.rows.size());
+  for (oc::DiffRow &row : result.rows) {
+    DiffLine line{row.kind,
+                  row.left_line,
+                  row.right_line,
+                  fromCore(row.left),
+                  fromCore(row.right),
+                  std::move(row.left_changes),
+                  std::move(row.right_changes)};
+    c.widestLine = std::max({c.widestLine, columns(line.left), columns(line.right)});
+    c.rows.push_back(std::move(line));
+  }
+  c.changeStarts = std::move(result.change_starts);
+  c.insertions = result.insertions;
+  c.deletions = result.deletions;
+  return c;
+}
+
+FolderComparison toFolderComparison(oc::FolderCompareReport report) {
+  FolderComparison f;
+  f.entries.reserve(report.entries.size());
+  for (const oc::FolderCompareEntry &e : report.entries) {
+    FolderEntry entry;
+    entry.relPath = fromCore(e.rel_path);
+    entry.name = oc::model::lastComponent(entry.relPath);
+    entry.parent = oc::model::deleteLastComponent(entry.relPath);
+    entry.isDir = e.is_dir;
+    entry.status = e.status;
+    entry.leftSize = e.left_size;
+    entry.rightSize = e.right_size;
+    bool inPart = false;
+    for (QChar ch : entry.relPath) {
+      if (ch == u'/') {
+        inPart = false;
+      } else if (!inPart) {
+        inPart = true;
+        ++entry.components;
+      }
+    }
+    f.entries.push_back(std::move(entry));
+  }
+  f.same = report.same;
+  f.different = report.different;
+  f.leftOnly = report.left_only;
+  f.rightOnly = report.right_only;
+  f.truncated = report.truncated;
+  return f;
+}
+
+}  // namespace oc::compare
