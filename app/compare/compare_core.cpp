@@ -10,6 +10,11 @@ using oc::model::fromCore;
 CompareCore CompareCore::real() {
   return {[](std::string_view left, std::string_view right) { return oc::client::diffFiles(left, right); },
           [](std::string_view left, std::string_view right, const oc::FolderFilter &filter) {
+            // The folder walk passes over a root it cannot open, so a missing
+            // folder would compare as an empty one ("identical"). Listing
+            // each root first fails with the system's reason instead.
+            oc::client::listDir(left, false);
+            oc::client::listDir(right, false);
             return oc::client::compareFolders(left, right, filter);
           }};
 }
