@@ -1,5 +1,7 @@
 #include "compare/compare_core.h"
 
+#include <QThreadPool>
+
 #include "model/core_text.h"
 #include "model/paths.h"
 
@@ -28,9 +30,15 @@ QString failureText(const std::exception &error) {
 
 namespace {
 
-qsizetype columns(const QString &line) {
+// Columns of a UTF-8 line: one per code point, tabs to the next stop.
+qsizetype columns(const std::string &line) {
   qsizetype n = 0;
-  for (QChar ch : line) n = ch == u'\t' ? (n / kTabColumns + 1) * kTabColumns : n + 1;
+  for (const char ch : line) {
+    if (ch == '\t')
+      n = (n / kTabColumns + 1) * kTabColumns;
+    else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+      ++n;
+  }
   return n;
 }
 
@@ -38,22 +46,18 @@ qsizetype columns(const QString &line) {
 
 Comparison toComparison(oc::DiffResult result) {
   Comparison c;
-  c.rows.reserve(result.rows.size());
-  for (oc::DiffRow &row : result.rows) {
-    DiffLine line{row.kind,
-                  row.left_line,
-                  row.right_line,
-                  fromCore(row.left),
-                  fromCore(row.right),
-                  std::move(row.left_changes),
-                  std::move(row.right_changes)};
-    c.widestLine = std::max({c.widestLine, columns(line.left), columns(line.right)});
-    c.rows.push_back(std::move(line));
-  }
+  for (const oc::DiffRow &row : result.rows)
+    c.widestLine = std::max({c.widestLine, columns(row.left), columns(row.right)});
+  c.rows = std::move(result.rows);
   c.changeStarts = std::move(result.change_starts);
   c.insertions = result.insertions;
   c.deletions = result.deletions;
   return c;
+}
+
+void releaseOnWorker(std::shared_ptr<const void> outcome) {
+  if (!outcome || outcome.use_count() > 1) return;
+  QThreadPool::globalInstance()->start([outcome = std::move(outcome)]() mutable { outcome.reset(); });
 }
 
 FolderComparison toFolderComparison(oc::FolderCompareReport report) {

@@ -36,16 +36,9 @@ inline constexpr qsizetype kShownColumns = 20000;
 // Tab stops of the rows, in columns.
 inline constexpr int kTabColumns = 4;
 
-// One row of a file comparison, as the rows area paints it.
-struct DiffLine {
-  oc::DiffKind kind = oc::DiffKind::Equal;
-  uint32_t leftLine = 0;  // 1-based; 0: no line on that side
-  uint32_t rightLine = 0;
-  QString left;
-  QString right;
-  std::vector<oc::TextRange> leftChanges;  // UTF-16 units of `left`
-  std::vector<oc::TextRange> rightChanges;
-};
+// One row of a file comparison as the core gives it: its texts stay UTF-8
+// and become QString only for the rows painted or copied.
+using DiffLine = oc::DiffRow;
 
 struct Comparison {
   std::vector<DiffLine> rows;
@@ -56,6 +49,10 @@ struct Comparison {
 };
 
 Comparison toComparison(oc::DiffResult result);
+
+// Hands the last reference of a big outcome to a worker, where freeing its
+// many lines does not hold up the window.
+void releaseOnWorker(std::shared_ptr<const void> outcome);
 
 // The outcome of one file comparison: a result or the failure's text.
 struct DiffOutcome {

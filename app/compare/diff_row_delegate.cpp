@@ -10,6 +10,7 @@
 #include "compare/diff_listing.h"
 #include "compare/diff_rows_model.h"
 #include "editor/theme.h"
+#include "model/core_text.h"
 #include "model/number_text.h"
 
 namespace oc::compare {
@@ -91,10 +92,12 @@ void DiffRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
       break;
     case oc::DiffKind::Changed: leftBack = rightBack = colours_.changed; break;
   }
-  paintHalf(painter, leftRect, line->leftLine, line->left, paintableRanges(line->left, line->leftChanges),
-            leftBack, colours_.removedStretch);
-  paintHalf(painter, rightRect, line->rightLine, line->right,
-            paintableRanges(line->right, line->rightChanges), rightBack, colours_.addedStretch);
+  const QString left = oc::model::fromCore(line->left);
+  const QString right = oc::model::fromCore(line->right);
+  paintHalf(painter, leftRect, line->left_line, left, paintableRanges(left, line->left_changes), leftBack,
+            colours_.removedStretch);
+  paintHalf(painter, rightRect, line->right_line, right, paintableRanges(right, line->right_changes), rightBack,
+            colours_.addedStretch);
   painter->fillRect(QRect(rect.x() + half, rect.y(), 1, rect.height()), colours_.divider);
   if (option.state & QStyle::State_Selected)
     painter->fillRect(rect, fade(option.palette.color(QPalette::Highlight), 0.25));

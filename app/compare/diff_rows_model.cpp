@@ -1,6 +1,7 @@
 #include "compare/diff_rows_model.h"
 
 #include "compare/diff_listing.h"
+#include "model/core_text.h"
 
 namespace oc::compare {
 
@@ -25,7 +26,7 @@ int DiffRowsModel::rowCount(const QModelIndex &parent) const {
 QVariant DiffRowsModel::data(const QModelIndex &index, int role) const {
   if (role != Qt::DisplayRole) return {};
   const DiffLine *l = line(index.row());
-  return l ? QVariant(l->left) : QVariant(QStringLiteral("\u22EF"));
+  return l ? QVariant(oc::model::fromCore(l->left)) : QVariant(QStringLiteral("\u22EF"));
 }
 
 int DiffRowsModel::entry(int position) const {

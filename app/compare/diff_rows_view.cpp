@@ -9,6 +9,7 @@
 
 #include "compare/diff_row_delegate.h"
 #include "compare/diff_rows_model.h"
+#include "model/core_text.h"
 
 namespace oc::compare {
 
@@ -51,8 +52,8 @@ QString DiffRowsView::copyText() const {
   for (const QModelIndex &index : selected) {
     const DiffLine *line = model_.line(index.row());
     if (!line) continue;
-    if (side_ == Side::Left ? line->leftLine == 0 : line->rightLine == 0) continue;
-    lines << (side_ == Side::Left ? line->left : line->right);
+    if (side_ == Side::Left ? line->left_line == 0 : line->right_line == 0) continue;
+    lines << oc::model::fromCore(side_ == Side::Left ? line->left : line->right);
   }
   return lines.join(u'\n');
 }

@@ -146,6 +146,8 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
 FileCompareView::~FileCompareView() {
   // The list lets go of its model and delegate before they go.
   delete rowsView_;
+  model_->setListing(nullptr, false);
+  releaseOnWorker(std::move(result_));
 }
 
 QString FileCompareView::shownLeft() const { return swapped_ ? right_ : left_; }
@@ -185,11 +187,12 @@ void FileCompareView::reload() {
 
 void FileCompareView::deliver(DiffOutcome outcome) {
   if (outcome.result) {
-    result_ = std::move(outcome.result);
+    std::shared_ptr<const Comparison> former = std::exchange(result_, std::move(outcome.result));
     error_.reset();
     current_ = -1;
     delegate_->setCurrentRow(-1);
     relist();
+    releaseOnWorker(std::move(former));
   } else {
     error_ = std::move(outcome.error);
   }

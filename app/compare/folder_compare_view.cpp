@@ -179,7 +179,11 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   run();
 }
 
-FolderCompareView::~FolderCompareView() { delete list_; }
+FolderCompareView::~FolderCompareView() {
+  delete list_;
+  model_->setListing(nullptr, filters_);
+  releaseOnWorker(std::move(report_));
+}
 
 FolderCompareView::Content FolderCompareView::content() const {
   if (error_) return Content::Failure;
@@ -195,8 +199,9 @@ void FolderCompareView::run() {
                       decimalText(doc_ ? doc_->refreshToken() : 0);
   job_->restart(key, [this]() -> Job::Step {
     // The old list goes as the run starts; a failure shown stays up.
-    report_.reset();
+    std::shared_ptr<const FolderComparison> former = std::move(report_);
     relist();
+    releaseOnWorker(std::move(former));
     oc::FolderFilter filter;
     filter.respect_gitignore = respectGitignore_;
     filter.include_hidden = false;
