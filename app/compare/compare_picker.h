@@ -29,8 +29,11 @@ class ComparePicker final : public QObject {
   // single-shot QTimer, tests step it by hand.
   using Schedule = std::function<void(int ms, std::function<void()> then)>;
 
-  ComparePicker(oc::model::Workspace &ws, oc::window::DialogProvider &dialogs, QWidget *window,
-                Schedule schedule = {}, QObject *parent = nullptr);
+  // The provider is asked for at each dialog: the window may swap it.
+  using Dialogs = std::function<oc::window::DialogProvider &()>;
+
+  ComparePicker(oc::model::Workspace &ws, Dialogs dialogs, QWidget *window, Schedule schedule = {},
+                QObject *parent = nullptr);
 
   const PickMachine &machine() const { return machine_; }
   bool dialogOpen() const { return open_; }
@@ -41,7 +44,7 @@ class ComparePicker final : public QObject {
   void answered(const QStringList &paths);
 
   oc::model::Workspace &ws_;
-  oc::window::DialogProvider &dialogs_;
+  Dialogs dialogs_;
   QPointer<QWidget> window_;
   Schedule schedule_;
   PickMachine machine_;

@@ -30,6 +30,9 @@ struct FakeDialogs final : oc::window::DialogProvider {
     pending = std::move(answer);
   }
   void answer(const QStringList &paths) { std::exchange(pending, nullptr)(paths); }
+  ComparePicker::Dialogs getter() {
+    return [this]() -> oc::window::DialogProvider & { return *this; };
+  }
 };
 
 struct FakeTimer {
@@ -112,7 +115,7 @@ class PickerTest : public oc::test::TestCase {
     Workspace ws;
     FakeDialogs provider;
     FakeTimer timer;
-    ComparePicker picker(ws, provider, nullptr, timer.schedule());
+    ComparePicker picker(ws, provider.getter(), nullptr, timer.schedule());
     for (const QString &step : steps) {
       if (step == u"files" || step == u"folders") {
         QVERIFY(!picker.dialogOpen());
@@ -143,7 +146,7 @@ class PickerTest : public oc::test::TestCase {
     Workspace ws;
     FakeDialogs provider;
     FakeTimer timer;
-    ComparePicker picker(ws, provider, nullptr, timer.schedule());
+    ComparePicker picker(ws, provider.getter(), nullptr, timer.schedule());
     ws.setComparePick(ComparePickKind::Files);
     QCOMPARE(provider.requests.last().mode, DialogRequest::Mode::ExistingFiles);
     QVERIFY(!provider.requests.last().showDirsOnly);
@@ -162,7 +165,7 @@ class PickerTest : public oc::test::TestCase {
     Workspace ws;
     FakeDialogs provider;
     FakeTimer timer;
-    ComparePicker picker(ws, provider, nullptr, timer.schedule());
+    ComparePicker picker(ws, provider.getter(), nullptr, timer.schedule());
     ws.setComparePick(ComparePickKind::Files);
     provider.answer({"/a"});
     timer.fire();
@@ -174,7 +177,7 @@ class PickerTest : public oc::test::TestCase {
   void realTimerReopens() {
     Workspace ws;
     FakeDialogs provider;
-    ComparePicker picker(ws, provider, nullptr);
+    ComparePicker picker(ws, provider.getter(), nullptr);
     ws.setComparePick(ComparePickKind::Files);
     provider.answer({"/a"});
     QVERIFY(!picker.dialogOpen());
