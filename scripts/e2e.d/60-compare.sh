@@ -22,7 +22,7 @@ timeout 5 xdotool key Return
 check "compare folders: the tab is titled by both folders" find_window "l ↔ r"
 timeout 5 xdotool key ctrl+alt+d
 check "compare files: the dialog asks for the left side or both" \
-  find_window "Choose the left side (or select both with Ctrl-click)"
+  find_window 'Choose the left side \(or select both with Ctrl-click\)'
 timeout 10 xdotool type --delay 20 "\"$cmp/a.txt\" \"$cmp/b.txt\""
 timeout 5 xdotool key Return
 check "compare files: both chosen at once open their comparison" find_window "a.txt ↔ b.txt"
