@@ -46,8 +46,16 @@ qsizetype columns(const std::string &line) {
 
 Comparison toComparison(oc::DiffResult result) {
   Comparison c;
-  for (const oc::DiffRow &row : result.rows)
-    c.widestLine = std::max({c.widestLine, columns(row.left), columns(row.right)});
+  // Without a tab a line has at most as many columns as bytes, so only a
+  // longer line or one with a tab is counted.
+  const auto widen = [&c](const std::string &line) {
+    if (qsizetype(line.size()) <= c.widestLine && line.find('\t') == std::string::npos) return;
+    c.widestLine = std::max(c.widestLine, columns(line));
+  };
+  for (const oc::DiffRow &row : result.rows) {
+    widen(row.left);
+    widen(row.right);
+  }
   c.rows = std::move(result.rows);
   c.changeStarts = std::move(result.change_starts);
   c.insertions = result.insertions;

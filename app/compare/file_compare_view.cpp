@@ -200,8 +200,8 @@ void FileCompareView::deliver(DiffOutcome outcome) {
 }
 
 void FileCompareView::relist() {
+  // The reset lays the rows out again on its own, sizes asked anew.
   model_->setListing(result_, hideSame_);
-  rowsView_->relayout();
 }
 
 void FileCompareView::refresh() {

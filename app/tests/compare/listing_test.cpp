@@ -146,6 +146,31 @@ class ListingTest : public oc::test::TestCase {
     QCOMPARE(paintableRanges(text, ranges), expected);
   }
 
+  // The rows are as wide as the longest line in columns: code points, tabs
+  // to the next multiple of four.
+  void widestLine_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("plain") << QStringList{"abc", "ab"} << 3;
+    QTest::newRow("a leading tab") << QStringList{"\tx"} << 5;
+    QTest::newRow("a tab inside") << QStringList{"ab", "a\tb"} << 5;
+    QTest::newRow("two-byte letters count once") << QStringList{"\u00e9\u00e9\u00e9", "ab"} << 3;
+    QTest::newRow("a longer line after wide letters") << QStringList{"\u00e9\u00e9\u00e9\u00e9\u00e9", "abcdefgh"} << 8;
+    QTest::newRow("short tabs after a long line") << QStringList{"abcdefgh", "\t\t", "\t\t\t"} << 12;
+    QTest::newRow("none") << QStringList{} << 0;
+  }
+  void widestLine() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, columns);
+    oc::DiffResult r;
+    for (const QString &line : lines) {
+      oc::DiffRow row;
+      row.right = line.toStdString();
+      r.rows.push_back(row);
+    }
+    QCOMPARE(toComparison(r).widestLine, qsizetype(columns));
+  }
+
   // Which entries each toggle lets through, over one of every kind.
   void shown_data() {
     QTest::addColumn<FolderFilters>("filters");
