@@ -42,6 +42,7 @@ class DiffRowDelegate final : public QStyledItemDelegate {
   void setFont(const QFont &font);
   const QFont &font() const { return font_; }
   void setColours(const RowColours &colours) { colours_ = colours; }
+  const RowColours &colours() const { return colours_; }
   void setCurrentRow(int row) { currentRow_ = row; }
   int currentRow() const { return currentRow_; }
   // The row width: at least the minimum and the viewport, wide enough for

@@ -136,6 +136,7 @@ class FileViewTest : public oc::test::TestCase {
     QTRY_COMPARE(v->content(), Content::Failure);
     QVERIFY2(v->error()->startsWith(QStringLiteral("Io(msg: \"")), qPrintable(*v->error()));
     QCOMPARE(v->failureView()->title(), *v->error());
+    QVERIFY(!ws_->errorMessage());  // in place, never the window's alert
     QCOMPARE(v->countsLabel()->text(), counts);
     QVERIFY(v->countsLabel()->isVisibleTo(v.get()));
     // The header still works: swapping tries again and fails again.
@@ -312,6 +313,19 @@ class FileViewTest : public oc::test::TestCase {
     QCOMPARE(v->rowDelegate()->font().pointSizeF(), 7.5);
     QVERIFY(v->rowDelegate()->rowHeight() < tall);
     prefs_->remove(Prefs::fontSize);
+  }
+
+  // Changed rows are yellow at 0.12 when dark and 0.15 when light,
+  // following a change of the scheme while shown.
+  void changedRowsFollowTheScheme() {
+    auto v = view(file("a.txt", "x\n"), file("b.txt", "y\n"));
+    QCOMPARE(qRound(v->rowDelegate()->colours().changed.alphaF() * 100), 15);
+    appearance_->apply(QStringLiteral("dark"));
+    QCOMPARE(qRound(v->rowDelegate()->colours().changed.alphaF() * 100), 12);
+    appearance_->apply(QStringLiteral("light"));
+    QCOMPARE(qRound(v->rowDelegate()->colours().changed.alphaF() * 100), 15);
+    QCOMPARE(qRound(v->rowDelegate()->colours().inserted.alphaF() * 100), 15);
+    QCOMPARE(qRound(v->rowDelegate()->colours().addedStretch.alphaF() * 100), 35);
   }
 
   void rowsAtLeast700Wide() {

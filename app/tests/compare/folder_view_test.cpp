@@ -169,6 +169,7 @@ class FolderViewTest : public oc::test::TestCase {
     QCOMPARE(v->content(), Content::Failure);
     QVERIFY2(v->error()->startsWith(QStringLiteral("Io(msg: \"")), qPrintable(*v->error()));
     QCOMPARE(v->failureView()->title(), *v->error());
+    QVERIFY(!ws_->errorMessage());  // in place, never the window's alert
     v->reloadButton()->click();
     QCOMPARE(v->content(), Content::Failure);
     QTRY_COMPARE(v->loadsStarted(), 2);
