@@ -10,7 +10,9 @@ namespace oc::compare {
 using oc::model::fromCore;
 
 CompareCore CompareCore::real() {
-  return {[](std::string_view left, std::string_view right) { return oc::client::diffFiles(left, right); },
+  return {[](std::string_view left, std::string_view right) {
+            return oc::client::diffFiles(left, right);
+          },
           [](std::string_view left, std::string_view right, const oc::FolderFilter &filter) {
             // The folder walk passes over a root it cannot open, so a missing
             // folder would compare as an empty one ("identical"). Listing
@@ -22,7 +24,8 @@ CompareCore CompareCore::real() {
 }
 
 QString failureText(const std::exception &error) {
-  if (auto *core = dynamic_cast<const oc::client::CodeError *>(&error)) return fromCore(core->description());
+  if (auto *core = dynamic_cast<const oc::client::CodeError *>(&error))
+    return fromCore(core->description());
   if (auto *internal = dynamic_cast<const oc::client::CoreInternalError *>(&error))
     return fromCore(internal->localizedDescription());
   return fromCore(error.what());
@@ -65,7 +68,8 @@ Comparison toComparison(oc::DiffResult result) {
 
 void releaseOnWorker(std::shared_ptr<const void> outcome) {
   if (!outcome || outcome.use_count() > 1) return;
-  QThreadPool::globalInstance()->start([outcome = std::move(outcome)]() mutable { outcome.reset(); });
+  QThreadPool::globalInstance()->start(
+      [outcome = std::move(outcome)]() mutable { outcome.reset(); });
 }
 
 FolderComparison toFolderComparison(oc::FolderCompareReport report) {

@@ -10,20 +10,23 @@ namespace oc::compare {
 
 using Case = oc::model::DocKind::Case;
 
-QWidget *makeCompareView(oc::window::MainWindow &window, oc::model::EditorDocument &doc, QWidget *parent) {
+QWidget *makeCompareView(oc::window::MainWindow &window, oc::model::EditorDocument &doc,
+                         QWidget *parent) {
   switch (doc.kind().kind()) {
     case Case::compareFiles:
       return new FileCompareView(doc, window.workspace(), window.prefs(), window.appearance(),
                                  CompareCore::real(), parent);
-    case Case::compareFolders: return new FolderCompareView(doc, window.workspace(), CompareCore::real(), parent);
-    default: return nullptr;
+    case Case::compareFolders:
+      return new FolderCompareView(doc, window.workspace(), CompareCore::real(), parent);
+    default:
+      return nullptr;
   }
 }
 
 void attachComparePicker(oc::window::MainWindow &window) {
   new ComparePicker(
-      window.workspace(), [&window]() -> oc::window::DialogProvider & { return window.dialogs(); }, &window, {},
-      &window);
+      window.workspace(), [&window]() -> oc::window::DialogProvider & { return window.dialogs(); },
+      &window, {}, &window);
 }
 
 }  // namespace oc::compare

@@ -14,7 +14,8 @@ class MainWindow;
 namespace oc::compare {
 
 // The view of a file or folder comparison tab; null for any other kind.
-QWidget *makeCompareView(oc::window::MainWindow &window, oc::model::EditorDocument &doc, QWidget *parent);
+QWidget *makeCompareView(oc::window::MainWindow &window, oc::model::EditorDocument &doc,
+                         QWidget *parent);
 
 // The compare picker over the window's workspace and dialogs, owned by it.
 void attachComparePicker(oc::window::MainWindow &window);

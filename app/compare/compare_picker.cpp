@@ -7,9 +7,13 @@
 
 namespace oc::compare {
 
-ComparePicker::ComparePicker(oc::model::Workspace &ws, Dialogs dialogs, QWidget *window, Schedule schedule,
-                             QObject *parent)
-    : QObject(parent), ws_(ws), dialogs_(std::move(dialogs)), window_(window), schedule_(std::move(schedule)) {
+ComparePicker::ComparePicker(oc::model::Workspace &ws, Dialogs dialogs, QWidget *window,
+                             Schedule schedule, QObject *parent)
+    : QObject(parent),
+      ws_(ws),
+      dialogs_(std::move(dialogs)),
+      window_(window),
+      schedule_(std::move(schedule)) {
   if (!schedule_)
     schedule_ = [this](int ms, std::function<void()> then) {
       QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(then));
@@ -27,9 +31,10 @@ void ComparePicker::pickChanged() {
 void ComparePicker::present() {
   open_ = true;
   QPointer<ComparePicker> self(this);
-  dialogs_().request(window_, machine_.dialog(*ws_.comparePick()), [self](const QStringList &paths) {
-    if (self) self->answered(paths);
-  });
+  dialogs_().request(window_, machine_.dialog(*ws_.comparePick()),
+                     [self](const QStringList &paths) {
+                       if (self) self->answered(paths);
+                     });
 }
 
 void ComparePicker::answered(const QStringList &paths) {

@@ -26,7 +26,8 @@ QToolButton *symbolButton(QWidget *parent, const QString &symbol, const QString 
   return b;
 }
 
-QLabel *symbolLabel(QWidget *parent, const QString &symbol, const QString &glyph, const QColor &colour) {
+QLabel *symbolLabel(QWidget *parent, const QString &symbol, const QString &glyph,
+                    const QColor &colour) {
   auto *l = new QLabel(parent);
   const QIcon icon = oc::window::symbolIcon(symbol);
   if (icon.isNull()) {
@@ -84,7 +85,8 @@ void PathLabel::setPath(const QString &path) {
   name_->setToolTip(path);
 }
 
-Placeholder::Placeholder(const QString &symbol, const QString &glyph, QWidget *parent) : QWidget(parent) {
+Placeholder::Placeholder(const QString &symbol, const QString &glyph, QWidget *parent)
+    : QWidget(parent) {
   auto *column = new QVBoxLayout(this);
   column->addStretch(1);
   auto *icon = new QLabel(this);

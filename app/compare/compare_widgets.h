@@ -15,7 +15,8 @@ QToolButton *symbolButton(QWidget *parent, const QString &symbol, const QString 
                           const QString &tip, bool checkable = false);
 
 // A symbol drawn as a small label (the glyph when the theme has none).
-QLabel *symbolLabel(QWidget *parent, const QString &symbol, const QString &glyph, const QColor &colour);
+QLabel *symbolLabel(QWidget *parent, const QString &symbol, const QString &glyph,
+                    const QColor &colour);
 
 // A dot in `colour` at 0.7 and a path's last component in medium weight;
 // the full path as tooltip. setPath() changes both.

@@ -81,7 +81,8 @@ void DiffRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
   const QRect rightRect(rect.x() + half + 1, rect.y(), rect.width() - half - 1, rect.height());
   QColor leftBack, rightBack;  // invalid: clear
   switch (line->kind) {
-    case oc::DiffKind::Equal: break;
+    case oc::DiffKind::Equal:
+      break;
     case oc::DiffKind::Inserted:
       leftBack = colours_.leftEmpty;
       rightBack = colours_.inserted;
@@ -90,14 +91,16 @@ void DiffRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
       leftBack = colours_.deleted;
       rightBack = colours_.leftEmpty;
       break;
-    case oc::DiffKind::Changed: leftBack = rightBack = colours_.changed; break;
+    case oc::DiffKind::Changed:
+      leftBack = rightBack = colours_.changed;
+      break;
   }
   const QString left = oc::model::fromCore(line->left);
   const QString right = oc::model::fromCore(line->right);
-  paintHalf(painter, leftRect, line->left_line, left, paintableRanges(left, line->left_changes), leftBack,
-            colours_.removedStretch);
-  paintHalf(painter, rightRect, line->right_line, right, paintableRanges(right, line->right_changes), rightBack,
-            colours_.addedStretch);
+  paintHalf(painter, leftRect, line->left_line, left, paintableRanges(left, line->left_changes),
+            leftBack, colours_.removedStretch);
+  paintHalf(painter, rightRect, line->right_line, right,
+            paintableRanges(right, line->right_changes), rightBack, colours_.addedStretch);
   painter->fillRect(QRect(rect.x() + half, rect.y(), 1, rect.height()), colours_.divider);
   if (option.state & QStyle::State_Selected)
     painter->fillRect(rect, fade(option.palette.color(QPalette::Highlight), 0.25));
@@ -106,14 +109,16 @@ void DiffRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
   painter->restore();
 }
 
-void DiffRowDelegate::paintHalf(QPainter *painter, const QRect &rect, uint32_t number, const QString &text,
+void DiffRowDelegate::paintHalf(QPainter *painter, const QRect &rect, uint32_t number,
+                                const QString &text,
                                 const std::vector<std::pair<int, int>> &stretches,
                                 const QColor &background, const QColor &stretch) const {
   if (background.isValid()) painter->fillRect(rect, background);
   painter->setFont(font_);
   painter->setPen(colours_.secondary);
   const QRect box(rect.x(), rect.y(), kNumberBox, rect.height());
-  if (number != 0) painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, oc::model::decimalText(number));
+  if (number != 0)
+    painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, oc::model::decimalText(number));
   if (text.isEmpty()) return;
   const int x = rect.x() + kNumberBox + kSpacing;
   painter->save();

@@ -51,7 +51,8 @@ class DiffRowDelegate final : public QStyledItemDelegate {
   int contentWidth() const;
   int rowHeight() const;
 
-  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override;
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
  private:

@@ -45,7 +45,8 @@ void DiffRowsView::centreOn(int position) {
 }
 
 QString DiffRowsView::copyText() const {
-  QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+  QModelIndexList selected =
+      selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
   std::sort(selected.begin(), selected.end(),
             [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
   QStringList lines;

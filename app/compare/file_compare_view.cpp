@@ -43,8 +43,9 @@ QFrame *divider(QWidget *parent) {
 
 }  // namespace
 
-FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Workspace &ws, Prefs &prefs,
-                                 oc::editor::Appearance &appearance, CompareCore core, QWidget *parent)
+FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Workspace &ws,
+                                 Prefs &prefs, oc::editor::Appearance &appearance, CompareCore core,
+                                 QWidget *parent)
     : QWidget(parent),
       doc_(&doc),
       ws_(ws),
@@ -63,8 +64,8 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
   row->setSpacing(8);
   leftLabel_ = new PathLabel(colours::red(), header);
   rightLabel_ = new PathLabel(colours::green(), header);
-  auto *arrow = symbolLabel(header, QStringLiteral("arrow.left.arrow.right"), QStringLiteral("\u2194"),
-                            palette().color(QPalette::PlaceholderText));
+  auto *arrow = symbolLabel(header, QStringLiteral("arrow.left.arrow.right"),
+                            QStringLiteral("\u2194"), palette().color(QPalette::PlaceholderText));
   counts_ = new QLabel(header);
   QFont countsFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   countsFont.setPointSizeF(font().pointSizeF());
@@ -78,10 +79,12 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
                        L::t(u"prevDiff") + QStringLiteral(" (Shift+F7)"));
   next_ = symbolButton(header, QStringLiteral("arrow.down"), QStringLiteral("\u2193"),
                        L::t(u"nextDiff") + QStringLiteral(" (F7)"));
-  swap_ = symbolButton(header, QStringLiteral("arrow.left.arrow.right.square"), QStringLiteral("\u21C4"),
-                       L::t(u"swapSides"));
-  reload_ = symbolButton(header, QStringLiteral("arrow.clockwise"), QStringLiteral("\u27F3"), L::t(u"reload"));
-  moreButton_ = symbolButton(header, QStringLiteral("ellipsis.circle"), QStringLiteral("\u2026"), QString());
+  swap_ = symbolButton(header, QStringLiteral("arrow.left.arrow.right.square"),
+                       QStringLiteral("\u21C4"), L::t(u"swapSides"));
+  reload_ = symbolButton(header, QStringLiteral("arrow.clockwise"), QStringLiteral("\u27F3"),
+                         L::t(u"reload"));
+  moreButton_ =
+      symbolButton(header, QStringLiteral("ellipsis.circle"), QStringLiteral("\u2026"), QString());
   more_ = new QMenu(moreButton_);
   // Opening a tab replaces this view: the menu finishes first.
   more_->addAction(L::t(u"openLeft"), this, [this] {
@@ -111,8 +114,10 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
   delegate_ = std::make_unique<DiffRowDelegate>(*model_);
   stack_ = new QStackedWidget(this);
   busy_ = busyIndicator(stack_);
-  failure_ = new Placeholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("\u26A0"), stack_);
-  identical_ = new Placeholder(QStringLiteral("checkmark.circle"), QStringLiteral("\u2713"), stack_);
+  failure_ =
+      new Placeholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("\u26A0"), stack_);
+  identical_ =
+      new Placeholder(QStringLiteral("checkmark.circle"), QStringLiteral("\u2713"), stack_);
   identical_->setTitle(L::t(u"filesIdentical"));
   rowsView_ = new DiffRowsView(*model_, *delegate_, stack_);
   stack_->addWidget(busy_);
@@ -166,15 +171,16 @@ void FileCompareView::run() {
     // The paths as they stand now, for the worker to keep.
     std::string left = oc::model::toCore(shownLeft());
     std::string right = oc::model::toCore(shownRight());
-    return {std::nullopt, [left = std::move(left), right = std::move(right), diff = core_.diffFiles] {
-              DiffOutcome outcome;
-              try {
-                outcome.result = std::make_shared<const Comparison>(toComparison(diff(left, right)));
-              } catch (const std::exception &error) {
-                outcome.error = failureText(error);
-              }
-              return outcome;
-            }};
+    return {
+        std::nullopt, [left = std::move(left), right = std::move(right), diff = core_.diffFiles] {
+          DiffOutcome outcome;
+          try {
+            outcome.result = std::make_shared<const Comparison>(toComparison(diff(left, right)));
+          } catch (const std::exception &error) {
+            outcome.error = failureText(error);
+          }
+          return outcome;
+        }};
   });
 }
 
@@ -210,13 +216,19 @@ void FileCompareView::refresh() {
   counts_->setVisible(bool(result_));
   if (result_) counts_->setText(countsText(*result_));
   switch (content()) {
-    case Content::Busy: stack_->setCurrentWidget(busy_); break;
+    case Content::Busy:
+      stack_->setCurrentWidget(busy_);
+      break;
     case Content::Failure:
       failure_->setTitle(*error_);
       stack_->setCurrentWidget(failure_);
       break;
-    case Content::Rows: stack_->setCurrentWidget(rowsView_); break;
-    case Content::Identical: stack_->setCurrentWidget(identical_); break;
+    case Content::Rows:
+      stack_->setCurrentWidget(rowsView_);
+      break;
+    case Content::Identical:
+      stack_->setCurrentWidget(identical_);
+      break;
   }
 }
 

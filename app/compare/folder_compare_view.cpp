@@ -59,13 +59,14 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   rightLabel_->setPath(right_);
   counts_ = new QLabel(header);
   counts_->setForegroundRole(QPalette::PlaceholderText);
-  truncated_ = symbolLabel(header, QStringLiteral("exclamationmark.triangle"), QStringLiteral("\u26A0"),
-                           colours::orange());
+  truncated_ = symbolLabel(header, QStringLiteral("exclamationmark.triangle"),
+                           QStringLiteral("\u26A0"), colours::orange());
   truncated_->setToolTip(L::t(u"truncated"));
-  reload_ = symbolButton(header, QStringLiteral("arrow.clockwise"), QStringLiteral("\u27F3"), L::t(u"reload"));
+  reload_ = symbolButton(header, QStringLiteral("arrow.clockwise"), QStringLiteral("\u27F3"),
+                         L::t(u"reload"));
   row->addWidget(leftLabel_);
-  row->addWidget(symbolLabel(header, QStringLiteral("arrow.left.arrow.right"), QStringLiteral("\u2194"),
-                             palette().color(QPalette::PlaceholderText)));
+  row->addWidget(symbolLabel(header, QStringLiteral("arrow.left.arrow.right"),
+                             QStringLiteral("\u2194"), palette().color(QPalette::PlaceholderText)));
   row->addWidget(rightLabel_);
   row->addStretch(1);
   row->addWidget(counts_);
@@ -115,7 +116,8 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   model_ = std::make_unique<FolderRowsModel>();
   stack_ = new QStackedWidget(this);
   busy_ = busyIndicator(stack_, L::t(u"comparing"));
-  failure_ = new Placeholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("\u26A0"), stack_);
+  failure_ =
+      new Placeholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("\u26A0"), stack_);
   emptyPage_ = new QWidget(stack_);
   auto *emptyColumn = new QVBoxLayout(emptyPage_);
   emptyColumn->setContentsMargins(12, 8, 12, 8);
@@ -158,7 +160,8 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   // Opening a tab may replace this view: the action runs after the click's
   // own handling is over.
   connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
-    QMetaObject::invokeMethod(this, [this, row = index.row()] { open(row); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, row = index.row()] { open(row); }, Qt::QueuedConnection);
   });
   connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint &at) {
     const QModelIndex index = list_->indexAt(at);
@@ -191,12 +194,14 @@ FolderCompareView::Content FolderCompareView::content() const {
   return model_->rowCount() == 0 ? Content::Empty : Content::List;
 }
 
-QString FolderCompareView::emptyText() const { return report_ ? L::t(emptyListKey(*report_)) : QString(); }
+QString FolderCompareView::emptyText() const {
+  return report_ ? L::t(emptyListKey(*report_)) : QString();
+}
 
 void FolderCompareView::run() {
   const QString key = left_ + u'|' + right_ + u'|' +
-                      (respectGitignore_ ? QStringLiteral("true") : QStringLiteral("false")) + u'|' +
-                      decimalText(doc_ ? doc_->refreshToken() : 0);
+                      (respectGitignore_ ? QStringLiteral("true") : QStringLiteral("false")) +
+                      u'|' + decimalText(doc_ ? doc_->refreshToken() : 0);
   job_->restart(key, [this]() -> Job::Step {
     // The old list goes as the run starts; a failure shown stays up.
     std::shared_ptr<const FolderComparison> former = std::move(report_);
@@ -205,12 +210,12 @@ void FolderCompareView::run() {
     oc::FolderFilter filter;
     filter.respect_gitignore = respectGitignore_;
     filter.include_hidden = false;
-    return {std::nullopt, [left = oc::model::toCore(left_), right = oc::model::toCore(right_), filter,
-                           compare = core_.compareFolders] {
+    return {std::nullopt, [left = oc::model::toCore(left_), right = oc::model::toCore(right_),
+                           filter, compare = core_.compareFolders] {
               FolderOutcome outcome;
               try {
-                outcome.report =
-                    std::make_shared<const FolderComparison>(toFolderComparison(compare(left, right, filter)));
+                outcome.report = std::make_shared<const FolderComparison>(
+                    toFolderComparison(compare(left, right, filter)));
               } catch (const std::exception &error) {
                 outcome.error = failureText(error);
               }
@@ -243,17 +248,21 @@ void FolderCompareView::refresh() {
   counts_->setVisible(bool(report_));
   truncated_->setVisible(report_ && report_->truncated);
   if (report_)
-    counts_->setText(QStringLiteral("= ") + decimalText(report_->same) + QStringLiteral("  \u2260 ") +
-                     decimalText(report_->different) + QStringLiteral("  \u2190 ") +
-                     decimalText(report_->leftOnly) + QStringLiteral("  \u2192 ") +
-                     decimalText(report_->rightOnly));
+    counts_->setText(QStringLiteral("= ") + decimalText(report_->same) +
+                     QStringLiteral("  \u2260 ") + decimalText(report_->different) +
+                     QStringLiteral("  \u2190 ") + decimalText(report_->leftOnly) +
+                     QStringLiteral("  \u2192 ") + decimalText(report_->rightOnly));
   switch (content()) {
-    case Content::Busy: stack_->setCurrentWidget(busy_); break;
+    case Content::Busy:
+      stack_->setCurrentWidget(busy_);
+      break;
     case Content::Failure:
       failure_->setTitle(*error_);
       stack_->setCurrentWidget(failure_);
       break;
-    case Content::List: stack_->setCurrentWidget(list_); break;
+    case Content::List:
+      stack_->setCurrentWidget(list_);
+      break;
     case Content::Empty:
       empty_->setText(emptyText());
       stack_->setCurrentWidget(emptyPage_);
@@ -276,7 +285,8 @@ QMenu *FolderCompareView::menuFor(int position, QWidget *parent) {
   for (const MenuItem &item : menuItems(entry.isDir, entry.status)) {
     const EntryAction action = item.action;
     menu->addAction(L::t(item.key), this, [this, action, entry] {
-      QMetaObject::invokeMethod(this, [this, action, entry] { act(action, entry); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, action, entry] { act(action, entry); }, Qt::QueuedConnection);
     });
   }
   return menu;
@@ -286,11 +296,20 @@ void FolderCompareView::act(EntryAction action, const FolderEntry &e) {
   const QString left = sidePath(left_, e.relPath);
   const QString right = sidePath(right_, e.relPath);
   switch (action) {
-    case EntryAction::None: break;
-    case EntryAction::CompareFiles: ws_.compareFiles(left, right); break;
-    case EntryAction::CompareFolders: ws_.compareFolders(left, right); break;
-    case EntryAction::OpenLeft: ws_.open(left); break;
-    case EntryAction::OpenRight: ws_.open(right); break;
+    case EntryAction::None:
+      break;
+    case EntryAction::CompareFiles:
+      ws_.compareFiles(left, right);
+      break;
+    case EntryAction::CompareFolders:
+      ws_.compareFolders(left, right);
+      break;
+    case EntryAction::OpenLeft:
+      ws_.open(left);
+      break;
+    case EntryAction::OpenRight:
+      ws_.open(right);
+      break;
   }
 }
 

@@ -20,10 +20,18 @@ std::vector<int> shownEntries(const FolderComparison &report, const FolderFilter
     if (f.filesOnly && e.isDir) continue;
     bool on = false;
     switch (e.status) {
-      case CompareStatus::Same: on = f.showSame; break;
-      case CompareStatus::Different: on = f.showDifferent; break;
-      case CompareStatus::LeftOnly: on = f.showLeftOnly; break;
-      case CompareStatus::RightOnly: on = f.showRightOnly; break;
+      case CompareStatus::Same:
+        on = f.showSame;
+        break;
+      case CompareStatus::Different:
+        on = f.showDifferent;
+        break;
+      case CompareStatus::LeftOnly:
+        on = f.showLeftOnly;
+        break;
+      case CompareStatus::RightOnly:
+        on = f.showRightOnly;
+        break;
     }
     if (on) out.push_back(i);
   }
@@ -93,12 +101,16 @@ QString sidePath(const QString &root, const QString &relPath) {
 }
 
 EntryAction doubleClickAction(bool isDir, CompareStatus status) {
-  if (isDir) return status == CompareStatus::Different ? EntryAction::CompareFolders : EntryAction::None;
+  if (isDir)
+    return status == CompareStatus::Different ? EntryAction::CompareFolders : EntryAction::None;
   switch (status) {
-    case CompareStatus::LeftOnly: return EntryAction::OpenLeft;
-    case CompareStatus::RightOnly: return EntryAction::OpenRight;
+    case CompareStatus::LeftOnly:
+      return EntryAction::OpenLeft;
+    case CompareStatus::RightOnly:
+      return EntryAction::OpenRight;
     case CompareStatus::Same:
-    case CompareStatus::Different: return EntryAction::CompareFiles;
+    case CompareStatus::Different:
+      return EntryAction::CompareFiles;
   }
   return EntryAction::None;
 }
@@ -110,9 +122,12 @@ QList<MenuItem> menuItems(bool isDir, CompareStatus status) {
       items.append({QStringLiteral("compareFolders"), EntryAction::CompareFolders});
     return items;
   }
-  if (status == CompareStatus::Different) items.append({QStringLiteral("compareFiles"), EntryAction::CompareFiles});
-  if (status != CompareStatus::RightOnly) items.append({QStringLiteral("openLeft"), EntryAction::OpenLeft});
-  if (status != CompareStatus::LeftOnly) items.append({QStringLiteral("openRight"), EntryAction::OpenRight});
+  if (status == CompareStatus::Different)
+    items.append({QStringLiteral("compareFiles"), EntryAction::CompareFiles});
+  if (status != CompareStatus::RightOnly)
+    items.append({QStringLiteral("openLeft"), EntryAction::OpenLeft});
+  if (status != CompareStatus::LeftOnly)
+    items.append({QStringLiteral("openRight"), EntryAction::OpenRight});
   return items;
 }
 

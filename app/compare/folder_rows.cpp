@@ -11,7 +11,8 @@ namespace oc::compare {
 
 using oc::CompareStatus;
 
-void FolderRowsModel::setListing(std::shared_ptr<const FolderComparison> report, const FolderFilters &filters) {
+void FolderRowsModel::setListing(std::shared_ptr<const FolderComparison> report,
+                                 const FolderFilters &filters) {
   beginResetModel();
   report_ = std::move(report);
   shown_ = report_ ? shownEntries(*report_, filters) : std::vector<int>();
@@ -35,20 +36,28 @@ const FolderEntry *FolderRowsModel::entry(int position) const {
 
 QColor statusColour(CompareStatus status, const QPalette &palette) {
   switch (status) {
-    case CompareStatus::Same: return palette.color(QPalette::PlaceholderText);
-    case CompareStatus::Different: return colours::orange();
-    case CompareStatus::LeftOnly: return colours::red();
-    case CompareStatus::RightOnly: return colours::green();
+    case CompareStatus::Same:
+      return palette.color(QPalette::PlaceholderText);
+    case CompareStatus::Different:
+      return colours::orange();
+    case CompareStatus::LeftOnly:
+      return colours::red();
+    case CompareStatus::RightOnly:
+      return colours::green();
   }
   return {};
 }
 
 QString statusSymbol(CompareStatus status) {
   switch (status) {
-    case CompareStatus::Same: return QStringLiteral("=");
-    case CompareStatus::Different: return QStringLiteral("\u2260");
-    case CompareStatus::LeftOnly: return QStringLiteral("\u2190");
-    case CompareStatus::RightOnly: return QStringLiteral("\u2192");
+    case CompareStatus::Same:
+      return QStringLiteral("=");
+    case CompareStatus::Different:
+      return QStringLiteral("\u2260");
+    case CompareStatus::LeftOnly:
+      return QStringLiteral("\u2190");
+    case CompareStatus::RightOnly:
+      return QStringLiteral("\u2192");
   }
   return {};
 }
@@ -62,7 +71,8 @@ QIcon themed(const QString &symbol, QStyle::StandardPixmap fallback) {
 
 }  // namespace
 
-FolderRowDelegate::FolderRowDelegate(const FolderRowsModel &model, const QFont &font, QObject *parent)
+FolderRowDelegate::FolderRowDelegate(const FolderRowsModel &model, const QFont &font,
+                                     QObject *parent)
     : QStyledItemDelegate(parent),
       model_(model),
       font_(font),
@@ -86,7 +96,8 @@ void FolderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
   const QPalette &pal = option.palette;
   QRect r = option.rect;
   if (option.state & QStyle::State_Selected) painter->fillRect(r, pal.color(QPalette::Highlight));
-  const QColor text = pal.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+  const QColor text =
+      pal.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
   const QColor secondary = pal.color(QPalette::PlaceholderText);
   r.adjust(8 + indentFor(e->components), 0, -8, 0);
   const int h = r.height();
@@ -124,12 +135,14 @@ void FolderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
   painter->setPen(text);
   const QFontMetrics nameMetrics(nameFont);
   const QString name = nameMetrics.elidedText(e->name, Qt::ElideMiddle, std::max(0, nameRight - x));
-  painter->drawText(QRect(x, r.y(), std::max(0, nameRight - x), h), Qt::AlignLeft | Qt::AlignVCenter, name);
+  painter->drawText(QRect(x, r.y(), std::max(0, nameRight - x), h),
+                    Qt::AlignLeft | Qt::AlignVCenter, name);
   x += nameMetrics.horizontalAdvance(name) + kSpacing;
   if (!e->parent.isEmpty() && x < nameRight) {
     painter->setFont(captionFont_);
     painter->setPen(secondary);
-    const QString parent = QFontMetrics(captionFont_).elidedText(e->parent, Qt::ElideLeft, nameRight - x);
+    const QString parent =
+        QFontMetrics(captionFont_).elidedText(e->parent, Qt::ElideLeft, nameRight - x);
     painter->drawText(QRect(x, r.y(), nameRight - x, h), Qt::AlignLeft | Qt::AlignVCenter, parent);
   }
   if (const auto columns = sizeColumns(*e)) {
@@ -138,8 +151,8 @@ void FolderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const auto &[left, right] = *columns;
     const int sx = r.right() - sizes + 1;
     painter->drawText(QRect(sx, r.y(), kSizeColumn, h), Qt::AlignRight | Qt::AlignVCenter, left);
-    painter->drawText(QRect(sx + kSizeColumn + kSpacing, r.y(), kSizeColumn, h), Qt::AlignRight | Qt::AlignVCenter,
-                      right);
+    painter->drawText(QRect(sx + kSizeColumn + kSpacing, r.y(), kSizeColumn, h),
+                      Qt::AlignRight | Qt::AlignVCenter, right);
   }
   painter->restore();
 }

@@ -43,7 +43,8 @@ class FolderRowDelegate final : public QStyledItemDelegate {
 
   FolderRowDelegate(const FolderRowsModel &model, const QFont &font, QObject *parent = nullptr);
 
-  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override;
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
  private:

@@ -26,7 +26,7 @@ class PickMachine {
   using Ending = std::variant<QStringList, Failure>;
 
   struct Effects {
-    QStringList retain;                    // keep access to these, in order
+    QStringList retain;                     // keep access to these, in order
     std::optional<ComparePickKind> reopen;  // set the pick to this after the pause
     struct Open {
       ComparePickKind kind;

@@ -96,7 +96,9 @@ void BM_CompareFiles100k(benchmark::State &state) {
   qint64 rows = 0, changes = 0;
   measure(
       state,
-      [&] { return std::make_unique<oc::compare::FileCompareView>(doc, *s.ws, *s.prefs, *s.appearance); },
+      [&] {
+        return std::make_unique<oc::compare::FileCompareView>(doc, *s.ws, *s.prefs, *s.appearance);
+      },
       [&](oc::compare::FileCompareView &v) {
         if (v.error()) qFatal("%s", qPrintable(*v.error()));
         if (!v.result()) return false;
@@ -112,7 +114,8 @@ void BM_CompareFiles100k(benchmark::State &state) {
 // the view's time is the core's.
 void BM_CompareFiles100kCore(benchmark::State &state) {
   if (work().isEmpty()) return state.SkipWithError("OC_COMPARE_WORK is not set");
-  const std::string left = (work() + "/left.txt").toStdString(), right = (work() + "/right.txt").toStdString();
+  const std::string left = (work() + "/left.txt").toStdString(),
+                    right = (work() + "/right.txt").toStdString();
   for (auto _ : state) benchmark::DoNotOptimize(oc::client::diffFiles(left, right));
 }
 

@@ -3,8 +3,6 @@
 // outcome comes, the open commands on the shown paths), the command
 // notification, no stale outcome over a newer one, scrolling on every
 // step, copying one half's lines, and the font following its preference.
-#include "compare/file_compare_view.h"
-
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,6 +19,7 @@
 #include "compare/diff_row_delegate.h"
 #include "compare/diff_rows_model.h"
 #include "compare/diff_rows_view.h"
+#include "compare/file_compare_view.h"
 #include "editor/appearance.h"
 #include "model/command_bus.h"
 #include "model/editor_document.h"
@@ -297,7 +296,8 @@ class FileViewTest : public oc::test::TestCase {
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(x, first.center().y()));
     // Extending from the other half keeps the half the selection began in.
     const int otherX = rightHalf ? 100 : rows->viewport()->width() * 3 / 4;
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(otherX, last.center().y()));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(otherX, last.center().y()));
     QCOMPARE(rows->copyText(), expected);
     rows->setFocus();
     QTest::keyClick(rows, Qt::Key_C, Qt::ControlModifier);

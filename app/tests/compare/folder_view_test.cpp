@@ -2,8 +2,6 @@
 // cases, every toggle, the gitignore toggle as the only one that reruns,
 // the truncated mark, the failure view through reloads, and what a double
 // click and the context menu open.
-#include "compare/folder_compare_view.h"
-
 #include <QDir>
 #include <QListView>
 #include <QMenu>
@@ -12,6 +10,7 @@
 #include <memory>
 
 #include "compare/compare_widgets.h"
+#include "compare/folder_compare_view.h"
 #include "compare/folder_rows.h"
 #include "model/editor_document.h"
 #include "model/prefs.h"
@@ -52,7 +51,9 @@ class FolderViewTest : public oc::test::TestCase {
     for (int i = 0; i < v.rowsModel()->rowCount(); ++i) out << v.rowsModel()->entry(i)->relPath;
     return out;
   }
-  int position(const FolderCompareView &v, const QString &rel) { return int(listed(v).indexOf(rel)); }
+  int position(const FolderCompareView &v, const QString &rel) {
+    return int(listed(v).indexOf(rel));
+  }
 
   // A tree of every kind: a differing folder holding a differing file, an
   // identical file, a file and a folder on one side each.
@@ -67,7 +68,9 @@ class FolderViewTest : public oc::test::TestCase {
   }
 
  private slots:
-  void initTestCase() { oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en")); }
+  void initTestCase() {
+    oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en"));
+  }
   void init() {
     oc::test::TestCase::init();
     ws_ = std::make_unique<Workspace>();
@@ -108,14 +111,20 @@ class FolderViewTest : public oc::test::TestCase {
   void toggles_data() {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("initial") << QList<int>{} << QStringList{"gone.txt", "new.txt", "oldfolder", "sub", "sub/changed.txt"};
+    QTest::newRow("initial") << QList<int>{}
+                             << QStringList{"gone.txt", "new.txt", "oldfolder", "sub",
+                                            "sub/changed.txt"};
     QTest::newRow("files only hides the differing folder too")
         << QList<int>{FilesOnly} << QStringList{"gone.txt", "new.txt", "sub/changed.txt"};
-    QTest::newRow("different off") << QList<int>{Different} << QStringList{"gone.txt", "new.txt", "oldfolder"};
-    QTest::newRow("left only off") << QList<int>{LeftOnly} << QStringList{"new.txt", "sub", "sub/changed.txt"};
+    QTest::newRow("different off")
+        << QList<int>{Different} << QStringList{"gone.txt", "new.txt", "oldfolder"};
+    QTest::newRow("left only off")
+        << QList<int>{LeftOnly} << QStringList{"new.txt", "sub", "sub/changed.txt"};
     QTest::newRow("right only off, identical on")
-        << QList<int>{RightOnly, Same} << QStringList{"gone.txt", "oldfolder", "same.txt", "sub", "sub/changed.txt"};
-    QTest::newRow("every toggle off") << QList<int>{Different, LeftOnly, RightOnly} << QStringList{};
+        << QList<int>{RightOnly, Same}
+        << QStringList{"gone.txt", "oldfolder", "same.txt", "sub", "sub/changed.txt"};
+    QTest::newRow("every toggle off")
+        << QList<int>{Different, LeftOnly, RightOnly} << QStringList{};
   }
   void toggles() {
     QFETCH(QList<int>, clicks);
@@ -158,7 +167,8 @@ class FolderViewTest : public oc::test::TestCase {
     };
     auto v = view(core);
     QVERIFY(v->truncatedMark()->isVisibleTo(v.get()));
-    QCOMPARE(v->truncatedMark()->toolTip(), QStringLiteral("Too many files: the list was cut short."));
+    QCOMPARE(v->truncatedMark()->toolTip(),
+             QStringLiteral("Too many files: the list was cut short."));
   }
 
   // A missing folder shows in place; reloads keep the failure up until one
@@ -198,12 +208,14 @@ class FolderViewTest : public oc::test::TestCase {
 
   void doubleClick_data() {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("kind");  // DocKind::Case, or -1 for no new tab
+    QTest::addColumn<int>("kind");      // DocKind::Case, or -1 for no new tab
     QTest::addColumn<QString>("path");  // the opened path, or the compared left path
-    QTest::newRow("differing folder: nested comparison") << "sub" << int(DocKind::Case::compareFolders) << "/sub";
+    QTest::newRow("differing folder: nested comparison")
+        << "sub" << int(DocKind::Case::compareFolders) << "/sub";
     QTest::newRow("differing file: file comparison")
         << "sub/changed.txt" << int(DocKind::Case::compareFiles) << "/sub/changed.txt";
-    QTest::newRow("left-only file: opened") << "gone.txt" << int(DocKind::Case::text) << "/gone.txt";
+    QTest::newRow("left-only file: opened")
+        << "gone.txt" << int(DocKind::Case::text) << "/gone.txt";
     QTest::newRow("right-only file: opened") << "new.txt" << int(DocKind::Case::text) << "/new.txt";
     QTest::newRow("left-only folder: nothing") << "oldfolder" << -1 << "";
   }
@@ -236,14 +248,16 @@ class FolderViewTest : public oc::test::TestCase {
     auto v = view();
     v->toggles()[Same]->click();
     v->open(position(*v, "same.txt"));
-    QCOMPARE(ws_->active()->kind(), DocKind::compareFiles(left_ + "/same.txt", right_ + "/same.txt"));
+    QCOMPARE(ws_->active()->kind(),
+             DocKind::compareFiles(left_ + "/same.txt", right_ + "/same.txt"));
   }
 
   void contextMenu_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("differing file") << "sub/changed.txt"
-                                    << QStringList{"Compare Two Files\u2026", "Open Left File", "Open Right File"};
+    QTest::newRow("differing file")
+        << "sub/changed.txt"
+        << QStringList{"Compare Two Files\u2026", "Open Left File", "Open Right File"};
     QTest::newRow("right-only file") << "new.txt" << QStringList{"Open Right File"};
     QTest::newRow("differing folder") << "sub" << QStringList{"Compare Two Folders\u2026"};
     QTest::newRow("left-only folder") << "oldfolder" << QStringList{};
@@ -272,7 +286,8 @@ class FolderViewTest : public oc::test::TestCase {
     mixedTree();
     put(left_, "a/b/c/d/e/f/g/h/i/j/k/deep.txt", "x");
     auto v = view();
-    const oc::compare::FolderEntry *deep = v->rowsModel()->entry(position(*v, "a/b/c/d/e/f/g/h/i/j/k/deep.txt"));
+    const oc::compare::FolderEntry *deep =
+        v->rowsModel()->entry(position(*v, "a/b/c/d/e/f/g/h/i/j/k/deep.txt"));
     QVERIFY(deep);
     QCOMPARE(deep->components, 12);
     QCOMPARE(oc::compare::sizeColumns(*v->rowsModel()->entry(position(*v, "gone.txt"))),

@@ -58,7 +58,9 @@ class ListingTest : public oc::test::TestCase {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en")); }
+  void initTestCase() {
+    oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en"));
+  }
 
   void stepping_data() {
     QTest::addColumn<int>("current");
@@ -67,8 +69,10 @@ class ListingTest : public oc::test::TestCase {
     QTest::addColumn<std::optional<int>>("expected");
     QTest::newRow("three, none yet, next: the first") << -1 << 1 << 3 << std::optional(0);
     QTest::newRow("three, none yet, previous: the last") << -1 << -1 << 3 << std::optional(2);
-    QTest::newRow("three, from the third, next wraps to the first") << 2 << 1 << 3 << std::optional(0);
-    QTest::newRow("three, from the first, previous wraps to the third") << 0 << -1 << 3 << std::optional(2);
+    QTest::newRow("three, from the third, next wraps to the first")
+        << 2 << 1 << 3 << std::optional(0);
+    QTest::newRow("three, from the first, previous wraps to the third")
+        << 0 << -1 << 3 << std::optional(2);
     QTest::newRow("three, from the second, next") << 1 << 1 << 3 << std::optional(2);
     QTest::newRow("three, from the second, previous") << 1 << -1 << 3 << std::optional(0);
     QTest::newRow("one, none yet, next") << -1 << 1 << 1 << std::optional(0);
@@ -89,12 +93,16 @@ class ListingTest : public oc::test::TestCase {
   void onlyDifferences_data() {
     QTest::addColumn<std::vector<DiffLine>>("rows");
     QTest::addColumn<std::vector<int>>("expected");
-    QTest::newRow("a change at row 0: rows 0-2, no gap first") << rowsWithChanges(10, {0}) << range(0, 2);
-    QTest::newRow("a change at the last row: no gap last") << rowsWithChanges(10, {9}) << range(7, 9);
+    QTest::newRow("a change at row 0: rows 0-2, no gap first")
+        << rowsWithChanges(10, {0}) << range(0, 2);
+    QTest::newRow("a change at the last row: no gap last")
+        << rowsWithChanges(10, {9}) << range(7, 9);
     QTest::newRow("changes 5 apart: one run") << rowsWithChanges(20, {5, 10}) << range(3, 12);
     QTest::newRow("changes 10 apart: two runs, one gap")
-        << rowsWithChanges(30, {5, 15}) << range(3, 7) + std::vector<int>{kGapEntry} + range(13, 17);
-    QTest::newRow("neighbouring contexts touch: no gap") << rowsWithChanges(20, {2, 7}) << range(0, 9);
+        << rowsWithChanges(30, {5, 15})
+        << range(3, 7) + std::vector<int>{kGapEntry} + range(13, 17);
+    QTest::newRow("neighbouring contexts touch: no gap")
+        << rowsWithChanges(20, {2, 7}) << range(0, 9);
     QTest::newRow("all equal: nothing") << rowsWithChanges(5, {}) << std::vector<int>{};
     QTest::newRow("all changed: every row") << rowsWithChanges(3, {0, 1, 2}) << range(0, 2);
     QTest::newRow("no rows") << std::vector<DiffLine>{} << std::vector<int>{};
@@ -124,19 +132,23 @@ class ListingTest : public oc::test::TestCase {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextRanges>("ranges");
     QTest::addColumn<Ranges>("expected");
-    QTest::newRow("inside the line") << QStringLiteral("hello world") << TextRanges{{6, 11}} << Ranges{{6, 5}};
-    QTest::newRow("two, in order") << QStringLiteral("abcdef") << TextRanges{{4, 5}, {0, 2}}
-                                   << Ranges{{4, 1}, {0, 2}};
-    QTest::newRow("past the end") << QStringLiteral("abc") << TextRanges{{1, 4}, {0, 1}} << Ranges{{0, 1}};
+    QTest::newRow("inside the line")
+        << QStringLiteral("hello world") << TextRanges{{6, 11}} << Ranges{{6, 5}};
+    QTest::newRow("two, in order")
+        << QStringLiteral("abcdef") << TextRanges{{4, 5}, {0, 2}} << Ranges{{4, 1}, {0, 2}};
+    QTest::newRow("past the end") << QStringLiteral("abc") << TextRanges{{1, 4}, {0, 1}}
+                                  << Ranges{{0, 1}};
     QTest::newRow("reversed") << QStringLiteral("abcdef") << TextRanges{{4, 2}} << Ranges{};
-    QTest::newRow("reversed past the end") << QStringLiteral("abc") << TextRanges{{9, 1}} << Ranges{};
+    QTest::newRow("reversed past the end")
+        << QStringLiteral("abc") << TextRanges{{9, 1}} << Ranges{};
     QTest::newRow("splits a surrogate pair")
         << QStringLiteral("a\U0001F600b") << TextRanges{{1, 2}, {2, 4}} << Ranges{};
-    QTest::newRow("the whole surrogate pair") << QStringLiteral("a\U0001F600b") << TextRanges{{1, 3}}
-                                              << Ranges{{1, 2}};
-    QTest::newRow("a lone combining accent") << QStringLiteral("cafe\u0301") << TextRanges{{4, 5}} << Ranges{};
-    QTest::newRow("the letter with its accent") << QStringLiteral("cafe\u0301") << TextRanges{{3, 5}}
-                                                << Ranges{{3, 2}};
+    QTest::newRow("the whole surrogate pair")
+        << QStringLiteral("a\U0001F600b") << TextRanges{{1, 3}} << Ranges{{1, 2}};
+    QTest::newRow("a lone combining accent")
+        << QStringLiteral("cafe\u0301") << TextRanges{{4, 5}} << Ranges{};
+    QTest::newRow("the letter with its accent")
+        << QStringLiteral("cafe\u0301") << TextRanges{{3, 5}} << Ranges{{3, 2}};
     QTest::newRow("empty") << QStringLiteral("abc") << TextRanges{{1, 1}} << Ranges{};
   }
   void paintable() {
@@ -155,8 +167,10 @@ class ListingTest : public oc::test::TestCase {
     QTest::newRow("a leading tab") << QStringList{"\tx"} << 5;
     QTest::newRow("a tab inside") << QStringList{"ab", "a\tb"} << 5;
     QTest::newRow("two-byte letters count once") << QStringList{"\u00e9\u00e9\u00e9", "ab"} << 3;
-    QTest::newRow("a longer line after wide letters") << QStringList{"\u00e9\u00e9\u00e9\u00e9\u00e9", "abcdefgh"} << 8;
-    QTest::newRow("short tabs after a long line") << QStringList{"abcdefgh", "\t\t", "\t\t\t"} << 12;
+    QTest::newRow("a longer line after wide letters")
+        << QStringList{"\u00e9\u00e9\u00e9\u00e9\u00e9", "abcdefgh"} << 8;
+    QTest::newRow("short tabs after a long line")
+        << QStringList{"abcdefgh", "\t\t", "\t\t\t"} << 12;
     QTest::newRow("none") << QStringList{} << 0;
   }
   void widestLine() {
@@ -192,8 +206,8 @@ class ListingTest : public oc::test::TestCase {
     QFETCH(FolderFilters, filters);
     QFETCH(std::vector<int>, expected);
     FolderComparison report;
-    const CompareStatus statuses[] = {CompareStatus::Same, CompareStatus::Different, CompareStatus::LeftOnly,
-                                      CompareStatus::RightOnly};
+    const CompareStatus statuses[] = {CompareStatus::Same, CompareStatus::Different,
+                                      CompareStatus::LeftOnly, CompareStatus::RightOnly};
     for (bool dir : {false, true})
       for (CompareStatus s : statuses) report.entries.push_back(entry(QStringLiteral("x"), dir, s));
     QCOMPARE(shownEntries(report, filters), expected);
@@ -251,18 +265,30 @@ class ListingTest : public oc::test::TestCase {
     QTest::newRow("one") << QStringLiteral("en") << quint64(1) << QStringLiteral("1 byte");
     QTest::newRow("999") << QStringLiteral("en") << quint64(999) << QStringLiteral("999 bytes");
     QTest::newRow("1000") << QStringLiteral("en") << quint64(1000) << QStringLiteral("1 KB");
-    QTest::newRow("KB whole, rounded") << QStringLiteral("en") << quint64(1500) << QStringLiteral("2 KB");
-    QTest::newRow("KB rounds down") << QStringLiteral("en") << quint64(1499) << QStringLiteral("1 KB");
-    QTest::newRow("999,999 reads as 1 MB") << QStringLiteral("en") << quint64(999999) << QStringLiteral("1 MB");
-    QTest::newRow("MB one decimal") << QStringLiteral("en") << quint64(1250000) << QStringLiteral("1.3 MB");
-    QTest::newRow("MB without a zero decimal") << QStringLiteral("en") << quint64(2000000) << QStringLiteral("2 MB");
-    QTest::newRow("GB two decimals") << QStringLiteral("en") << quint64(1234567890) << QStringLiteral("1.23 GB");
-    QTest::newRow("GB one significant decimal") << QStringLiteral("en") << quint64(1500000000) << QStringLiteral("1.5 GB");
-    QTest::newRow("TB") << QStringLiteral("en") << quint64(2500000000000) << QStringLiteral("2.5 TB");
-    QTest::newRow("the largest") << QStringLiteral("en") << quint64(18446744073709551615ull) << QStringLiteral("18.45 EB");
-    QTest::newRow("Vietnamese bytes") << QStringLiteral("vi") << quint64(5) << QStringLiteral("5 byte");
-    QTest::newRow("Vietnamese one") << QStringLiteral("vi") << quint64(1) << QStringLiteral("1 byte");
-    QTest::newRow("Vietnamese comma") << QStringLiteral("vi") << quint64(1250000) << QStringLiteral("1,3 MB");
+    QTest::newRow("KB whole, rounded")
+        << QStringLiteral("en") << quint64(1500) << QStringLiteral("2 KB");
+    QTest::newRow("KB rounds down")
+        << QStringLiteral("en") << quint64(1499) << QStringLiteral("1 KB");
+    QTest::newRow("999,999 reads as 1 MB")
+        << QStringLiteral("en") << quint64(999999) << QStringLiteral("1 MB");
+    QTest::newRow("MB one decimal")
+        << QStringLiteral("en") << quint64(1250000) << QStringLiteral("1.3 MB");
+    QTest::newRow("MB without a zero decimal")
+        << QStringLiteral("en") << quint64(2000000) << QStringLiteral("2 MB");
+    QTest::newRow("GB two decimals")
+        << QStringLiteral("en") << quint64(1234567890) << QStringLiteral("1.23 GB");
+    QTest::newRow("GB one significant decimal")
+        << QStringLiteral("en") << quint64(1500000000) << QStringLiteral("1.5 GB");
+    QTest::newRow("TB") << QStringLiteral("en") << quint64(2500000000000)
+                        << QStringLiteral("2.5 TB");
+    QTest::newRow("the largest") << QStringLiteral("en") << quint64(18446744073709551615ull)
+                                 << QStringLiteral("18.45 EB");
+    QTest::newRow("Vietnamese bytes")
+        << QStringLiteral("vi") << quint64(5) << QStringLiteral("5 byte");
+    QTest::newRow("Vietnamese one")
+        << QStringLiteral("vi") << quint64(1) << QStringLiteral("1 byte");
+    QTest::newRow("Vietnamese comma")
+        << QStringLiteral("vi") << quint64(1250000) << QStringLiteral("1,3 MB");
   }
   void sizes() {
     QFETCH(QString, language);
@@ -276,10 +302,12 @@ class ListingTest : public oc::test::TestCase {
   void sizeColumnsPerStatus() {
     FolderEntry left = entry(QStringLiteral("a"), false, CompareStatus::LeftOnly);
     left.leftSize = 10;
-    QCOMPARE(sizeColumns(left), std::optional(std::pair{QStringLiteral("10 bytes"), QStringLiteral("\u2014")}));
+    QCOMPARE(sizeColumns(left),
+             std::optional(std::pair{QStringLiteral("10 bytes"), QStringLiteral("\u2014")}));
     FolderEntry right = entry(QStringLiteral("a"), false, CompareStatus::RightOnly);
     right.rightSize = 1;
-    QCOMPARE(sizeColumns(right), std::optional(std::pair{QStringLiteral("\u2014"), QStringLiteral("1 byte")}));
+    QCOMPARE(sizeColumns(right),
+             std::optional(std::pair{QStringLiteral("\u2014"), QStringLiteral("1 byte")}));
     QVERIFY(!sizeColumns(entry(QStringLiteral("d"), true, CompareStatus::Different)));
   }
 
@@ -293,14 +321,21 @@ class ListingTest : public oc::test::TestCase {
     QTest::addColumn<bool>("isDir");
     QTest::addColumn<CompareStatus>("status");
     QTest::addColumn<EntryAction>("expected");
-    QTest::newRow("differing folder: nested comparison") << true << CompareStatus::Different << EntryAction::CompareFolders;
+    QTest::newRow("differing folder: nested comparison")
+        << true << CompareStatus::Different << EntryAction::CompareFolders;
     QTest::newRow("identical folder: nothing") << true << CompareStatus::Same << EntryAction::None;
-    QTest::newRow("left-only folder: nothing") << true << CompareStatus::LeftOnly << EntryAction::None;
-    QTest::newRow("right-only folder: nothing") << true << CompareStatus::RightOnly << EntryAction::None;
-    QTest::newRow("left-only file: open left") << false << CompareStatus::LeftOnly << EntryAction::OpenLeft;
-    QTest::newRow("right-only file: open right") << false << CompareStatus::RightOnly << EntryAction::OpenRight;
-    QTest::newRow("identical file: compare") << false << CompareStatus::Same << EntryAction::CompareFiles;
-    QTest::newRow("differing file: compare") << false << CompareStatus::Different << EntryAction::CompareFiles;
+    QTest::newRow("left-only folder: nothing")
+        << true << CompareStatus::LeftOnly << EntryAction::None;
+    QTest::newRow("right-only folder: nothing")
+        << true << CompareStatus::RightOnly << EntryAction::None;
+    QTest::newRow("left-only file: open left")
+        << false << CompareStatus::LeftOnly << EntryAction::OpenLeft;
+    QTest::newRow("right-only file: open right")
+        << false << CompareStatus::RightOnly << EntryAction::OpenRight;
+    QTest::newRow("identical file: compare")
+        << false << CompareStatus::Same << EntryAction::CompareFiles;
+    QTest::newRow("differing file: compare")
+        << false << CompareStatus::Different << EntryAction::CompareFiles;
   }
   void doubleClick() {
     QFETCH(bool, isDir);
@@ -315,11 +350,13 @@ class ListingTest : public oc::test::TestCase {
     QTest::addColumn<QStringList>("keys");
     QTest::newRow("differing file") << false << CompareStatus::Different
                                     << QStringList{"compareFiles", "openLeft", "openRight"};
-    QTest::newRow("identical file: only the opens") << false << CompareStatus::Same
-                                                    << QStringList{"openLeft", "openRight"};
+    QTest::newRow("identical file: only the opens")
+        << false << CompareStatus::Same << QStringList{"openLeft", "openRight"};
     QTest::newRow("left-only file") << false << CompareStatus::LeftOnly << QStringList{"openLeft"};
-    QTest::newRow("right-only file") << false << CompareStatus::RightOnly << QStringList{"openRight"};
-    QTest::newRow("differing folder") << true << CompareStatus::Different << QStringList{"compareFolders"};
+    QTest::newRow("right-only file")
+        << false << CompareStatus::RightOnly << QStringList{"openRight"};
+    QTest::newRow("differing folder")
+        << true << CompareStatus::Different << QStringList{"compareFolders"};
     QTest::newRow("identical folder: empty") << true << CompareStatus::Same << QStringList{};
     QTest::newRow("left-only folder: empty") << true << CompareStatus::LeftOnly << QStringList{};
   }

@@ -1,12 +1,11 @@
 // The compare picker through every transition of its pick, with a fake
 // dialog provider that records each request and answers when told, and a
 // hand-stepped timer for the pause before the right side's dialog.
-#include "compare/compare_picker.h"
-
 #include <QTest>
 #include <functional>
 #include <memory>
 
+#include "compare/compare_picker.h"
 #include "model/editor_document.h"
 #include "model/prefs.h"
 #include "model/workspace.h"
@@ -52,8 +51,10 @@ QStringList tabsOf(const Workspace &ws) {
   QStringList out;
   for (const oc::model::EditorDocument *d : ws.tabs()) {
     const DocKind &k = d->kind();
-    if (k.kind() == DocKind::Case::compareFiles) out << "files:" + k.left() + "|" + k.right();
-    else if (k.kind() == DocKind::Case::compareFolders) out << "folders:" + k.left() + "|" + k.right();
+    if (k.kind() == DocKind::Case::compareFiles)
+      out << "files:" + k.left() + "|" + k.right();
+    else if (k.kind() == DocKind::Case::compareFolders)
+      out << "folders:" + k.left() + "|" + k.right();
   }
   return out;
 }
@@ -64,7 +65,9 @@ class PickerTest : public oc::test::TestCase {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en")); }
+  void initTestCase() {
+    oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en"));
+  }
 
   // A script of steps: "files" or "folders" starts a pick; "pick A B"
   // answers the open dialog with those paths ("pick" alone cancels);
@@ -78,22 +81,24 @@ class PickerTest : public oc::test::TestCase {
     const QString leftFolder = "Choose the left folder|Choose Left";
     const QString right = "Now choose the right side|Compare";
     QTest::newRow("two at once: compared at once, no second dialog")
-        << QStringList{"files", "pick /a /b"} << QStringList{left} << QStringList{"files:/a|/b"} << "";
+        << QStringList{"files", "pick /a /b"} << QStringList{left} << QStringList{"files:/a|/b"}
+        << "";
     QTest::newRow("one, then one after the pause")
         << QStringList{"files", "pick /a", "timer", "pick /b"} << QStringList{left, right}
         << QStringList{"files:/a|/b"} << "";
     QTest::newRow("after a pair the next pick asks for the left side again")
-        << QStringList{"files", "pick /a", "timer", "pick /b", "files"} << QStringList{left, right, left}
-        << QStringList{"files:/a|/b"} << "";
-    QTest::newRow("three: the first two") << QStringList{"files", "pick /a /b /c"} << QStringList{left}
-                                          << QStringList{"files:/a|/b"} << "";
+        << QStringList{"files", "pick /a", "timer", "pick /b", "files"}
+        << QStringList{left, right, left} << QStringList{"files:/a|/b"} << "";
+    QTest::newRow("three: the first two") << QStringList{"files", "pick /a /b /c"}
+                                          << QStringList{left} << QStringList{"files:/a|/b"} << "";
     QTest::newRow("cancel the first: idle, left side again")
         << QStringList{"files", "pick", "files"} << QStringList{left, left} << QStringList{} << "";
     QTest::newRow("cancel the second: the left side is kept")
-        << QStringList{"files", "pick /a", "timer", "pick"} << QStringList{left, right} << QStringList{} << "/a";
+        << QStringList{"files", "pick /a", "timer", "pick"} << QStringList{left, right}
+        << QStringList{} << "/a";
     QTest::newRow("a kept left side is used by the next single pick")
-        << QStringList{"files", "pick /a", "timer", "pick", "files", "pick /b"} << QStringList{left, right, right}
-        << QStringList{"files:/a|/b"} << "";
+        << QStringList{"files", "pick /a", "timer", "pick", "files", "pick /b"}
+        << QStringList{left, right, right} << QStringList{"files:/a|/b"} << "";
     QTest::newRow("two in the second dialog: those two, the left side still kept")
         << QStringList{"files", "pick /a", "timer", "pick /b /c"} << QStringList{left, right}
         << QStringList{"files:/b|/c"} << "/a";

@@ -59,7 +59,8 @@ class CompareWindowTest : public oc::test::TestCase {
   void onlyTheShownTabHears() {
     oc::test::WindowFixture f(compareParts());
     f.window.show();
-    const QString a = file("a.txt", "x\ny\n"), b = file("b.txt", "x\nz\n"), text = file("t.txt", "t\n");
+    const QString a = file("a.txt", "x\ny\n"), b = file("b.txt", "x\nz\n"),
+                  text = file("t.txt", "t\n");
     f.workspace.compareFiles(a, b);
     auto *view = f.window.findChild<FileCompareView *>();
     QVERIFY(view);
