@@ -1,0 +1,33 @@
+# Compare: two folders through two of Qt's own dialogs (one folder each,
+# the second after a short pause), two files chosen at once in one dialog,
+# the next difference from the menu's F7, and a state file without the
+# comparison tabs.
+cmp=$tmp/compare
+mkdir -p "$cmp/l" "$cmp/r"
+printf 'one\n' >"$cmp/l/x.txt"
+printf 'two\n' >"$cmp/r/x.txt"
+printf 'a\nb\nc\n' >"$cmp/a.txt"
+printf 'a\nB\nc\n' >"$cmp/b.txt"
+printf 'start\n' >"$cmp/start.txt"
+
+start_app "$cmp" start.txt
+check "compare: the window is up" find_window start.txt
+timeout 5 xdotool key ctrl+alt+shift+d
+check "compare folders: the first dialog asks for the left folder" find_window "Choose the left folder"
+timeout 10 xdotool type --delay 20 "$cmp/l"
+timeout 5 xdotool key Return
+check "compare folders: the second dialog asks for the right side" find_window "Now choose the right side"
+timeout 10 xdotool type --delay 20 "$cmp/r"
+timeout 5 xdotool key Return
+check "compare folders: the tab is titled by both folders" find_window "l ↔ r"
+timeout 5 xdotool key ctrl+alt+d
+check "compare files: the dialog asks for the left side or both" \
+  find_window 'Choose the left side \(or select both with Ctrl-click\)'
+timeout 10 xdotool type --delay 20 "\"$cmp/a.txt\" \"$cmp/b.txt\""
+timeout 5 xdotool key Return
+check "compare files: both chosen at once open their comparison" find_window "a.txt ↔ b.txt"
+timeout 5 xdotool key F7
+timeout 5 xdotool key ctrl+q
+check "compare: quit exits 0" exited_with 0
+check "compare: the state file keeps the text tab" session_holds "$cmp/start.txt"
+check "compare: the state file lists no comparison" eval '! session_holds "↔" && ! session_holds "$cmp/b.txt"'
