@@ -173,10 +173,6 @@ class ImageViewerTest : public oc::test::TestCase {
           viewer.canvas()->render(&painter, QPoint(x, y), QRegion(x, y, 41, 37));
     }
     const QImage whole = viewer.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (pieces != whole) {
-      pieces.save("/tmp/x/pieces.png");
-      whole.save("/tmp/x/whole.png");
-    }
     QCOMPARE(pieces, whole);
     QCOMPARE(whole.pixelColor(1, 1), QColor(Qt::red));
     QCOMPARE(whole.pixelColor(frame.width() - 2, frame.height() - 2), QColor(Qt::yellow));
