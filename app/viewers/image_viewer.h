@@ -46,7 +46,7 @@ class ImageCanvas final : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 
  private:
-  const QImage &image_;
+  const QImage image_;  // shares the viewer's pixels; lives as long as this widget
   bool letterboxed_ = true;
   int frames_ = 0;
 };
