@@ -35,6 +35,7 @@ namespace {
 
 constexpr char accent[] = "#E5A50A";
 constexpr int slideMs = 180;
+constexpr int shadowRoom = 8;  // px beside the drawer for its shadow
 
 }  // namespace
 
@@ -63,13 +64,14 @@ MarkdownReaderView::MarkdownReaderView(oc::model::EditorDocument *doc, Prefs &pr
   web_->showPage(html_);  // a blank page until the first result
   tocDivider_ = divider(content_, QFrame::VLine);
   tocDivider_->hide();
-  toc_ = new ReaderHeadingList(content_);
-  toc_->hide();
-  slide_ = new QPropertyAnimation(toc_, "pos", this);
+  tocHost_ = new QWidget(content_);
+  tocHost_->hide();
+  toc_ = new ReaderHeadingList(tocHost_);
+  slide_ = new QPropertyAnimation(tocHost_, "pos", this);
   slide_->setDuration(slideMs);
   slide_->setEasingCurve(QEasingCurve::OutCubic);
   connect(slide_, &QPropertyAnimation::finished, this, [this] {
-    if (placement_ != TocPlacement::drawer) toc_->hide();
+    if (placement_ != TocPlacement::drawer) tocHost_->hide();
   });
   connect(toc_, &ReaderHeadingList::headingClicked, this, &MarkdownReaderView::jumpTo);
 
@@ -189,8 +191,9 @@ void MarkdownReaderView::layoutContent() {
   if (placement_ == TocPlacement::docked) {
     slide_->stop();
     toc_->setGraphicsEffect(nullptr);
+    tocHost_->setGeometry(0, 0, dockedWidth, height);
     toc_->setGeometry(0, 0, dockedWidth, height);
-    toc_->show();
+    tocHost_->show();
     tocDivider_->setGeometry(dockedWidth, 0, 1, height);
     tocDivider_->show();
     web_->setGeometry(dockedWidth + 1, 0, std::max(width - dockedWidth - 1, 0), height);
@@ -207,28 +210,30 @@ void MarkdownReaderView::layoutContent() {
       shadow->setOffset(0, 0);
       toc_->setGraphicsEffect(shadow);
     }
-    toc_->raise();
+    toc_->setGeometry(0, 0, drawerWidth, height);
+    tocHost_->raise();
+    const QSize host(drawerWidth + shadowRoom, height);
     if (before != TocPlacement::drawer) {
-      toc_->setGeometry(-drawerWidth, 0, drawerWidth, height);
-      toc_->show();
+      tocHost_->setGeometry(QRect(QPoint(-host.width(), 0), host));
+      tocHost_->show();
       slide_->stop();
-      slide_->setStartValue(QPoint(-drawerWidth, 0));
+      slide_->setStartValue(QPoint(-host.width(), 0));
       slide_->setEndValue(QPoint(0, 0));
       slide_->start();
     } else if (slide_->state() == QAbstractAnimation::Running) {
-      toc_->resize(drawerWidth, height);
+      tocHost_->resize(host);
     } else {
-      toc_->setGeometry(0, 0, drawerWidth, height);
+      tocHost_->setGeometry(QRect(QPoint(0, 0), host));
     }
     return;
   }
   slide_->stop();
-  if (before == TocPlacement::drawer && toc_->isVisible()) {
-    slide_->setStartValue(toc_->pos());
-    slide_->setEndValue(QPoint(-toc_->width(), 0));
+  if (before == TocPlacement::drawer && tocHost_->isVisible()) {
+    slide_->setStartValue(tocHost_->pos());
+    slide_->setEndValue(QPoint(-tocHost_->width(), 0));
     slide_->start();
   } else {
-    toc_->hide();
+    tocHost_->hide();
   }
 }
 

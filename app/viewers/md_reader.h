@@ -121,6 +121,9 @@ class MarkdownReaderView final : public QWidget {
   QLabel *scaleLabel_ = nullptr;
   QWidget *content_ = nullptr;
   WebPreview *web_ = nullptr;
+  // Holds the list with room for its shadow beside it when it is a drawer:
+  // a shadow outside its own widget would lie under the page and not show.
+  QWidget *tocHost_ = nullptr;
   ReaderHeadingList *toc_ = nullptr;
   QFrame *tocDivider_ = nullptr;
   QPropertyAnimation *slide_ = nullptr;

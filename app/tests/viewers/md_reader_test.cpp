@@ -224,7 +224,8 @@ class MdReaderTest : public oc::test::TestCase {
       QCOMPARE(reader.headingList()->width(), listWidth);
       QCOMPARE(reader.headingList()->height(), reader.contentArea()->height());
       QVERIFY(reader.headingList()->isVisible());
-      QTRY_COMPARE(reader.headingList()->x(), 0);  // a drawer slides in
+      // A drawer slides in to the left edge.
+      QTRY_COMPARE(reader.headingList()->mapTo(reader.contentArea(), QPoint(0, 0)), QPoint(0, 0));
       QCOMPARE(reader.webView()->x(), placement == int(Placement::docked) ? 221 : 0);
     } else {
       QTRY_VERIFY(!reader.headingList()->isVisible());
@@ -249,7 +250,8 @@ class MdReaderTest : public oc::test::TestCase {
     reader.resize(900, 500);
     QTRY_VERIFY(reader.paneWide());
     QCOMPARE(reader.tocPlacement(), Placement::docked);
-    QCOMPARE(reader.headingList()->geometry(), QRect(0, 0, 220, reader.contentArea()->height()));
+    QCOMPARE(QRect(reader.headingList()->mapTo(reader.contentArea(), QPoint(0, 0)), reader.headingList()->size()),
+             QRect(0, 0, 220, reader.contentArea()->height()));
   }
 
   void noListWithoutHeadings_data() {
