@@ -6,14 +6,17 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "app_parts.h"
+#include "editor/appearance.h"
 #include "model/app_names.h"
+#include "model/prefs.h"
 #include "model/workspace.h"
 #include "viewers/web_scheme.h"
 #include "window/app_lifecycle.h"
 #include "window/launch_request.h"
 #include "window/quit_signals.h"
 #include "window/single_instance.h"
-#include "window/standin_window.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -53,10 +56,11 @@ int main(int argc, char **argv) {
 
   oc::window::QuitSignals quitSignals;
   oc::model::Workspace workspace({oc::model::Workspace::sessionPath()});
-  oc::window::StandInWindow window(workspace);
+  oc::window::MainWindow window(workspace, oc::model::Prefs::instance(),
+                               oc::editor::Appearance::instance(), oc::applicationParts());
   window.setLaunchRequest(request);
   QObject::connect(&instance, &oc::window::InstanceServer::requestReceived, &window,
-                   &oc::window::StandInWindow::receive);
+                   &oc::window::MainWindow::receive);
 
   oc::window::connectLifecycle(app, workspace);
   window.show();
