@@ -75,6 +75,7 @@ check "the editor's font size is untouched" [ -z "$(setting oc.fontSize)" ]
 
 # 2. The side preview of an HTML page: its image loads, its script and its
 # refresh never run, and a click on its link goes to the desktop's opener.
+rm -f "$session"
 port=$((20000 + RANDOM % 20000))
 mkdir -p "$viewers/site"
 cp "$viewers/pic.png" "$viewers/site/img.png"
@@ -106,6 +107,7 @@ check "quit from the preview exits 0" exited_with 0
 
 # 3. A locked PDF: a wrong password, the right one, a search and a zoom; a
 # restart shows the form again.
+rm -f "$session"
 pdf_gen=$(dirname "$NEROVA")/viewers/pdf_gen
 "$pdf_gen" 12 "$viewers/open.pdf" && qpdf --encrypt secret owner 256 -- "$viewers/open.pdf" "$viewers/locked.pdf"
 start_app "$viewers" locked.pdf
