@@ -129,12 +129,14 @@ void DocumentPane::refresh(bool rebuild) {
       split->setHandleWidth(1);
       editor->setMinimumWidth(kSplitMinimum);
       split->addWidget(editor);
+      editor->show();  // the stack hid it when another page was current
       QWidget *preview = previewFactory_ ? previewFactory_(*doc, split) : nullptr;
       if (!preview) preview = placeholder(*doc, split);
       preview->setMinimumWidth(kSplitMinimum);
       split->addWidget(preview);
       split->setStretchFactor(0, 1);
       split->setStretchFactor(1, 1);
+      split->setSizes({1, 1});  // halves: the editor's size hint would take nearly all
       addWidget(split);
       setCurrentWidget(split);
       split_ = split;
