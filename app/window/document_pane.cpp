@@ -40,9 +40,9 @@ DocumentPane::DocumentPane(oc::model::Workspace &workspace, Look look, Factory v
 }
 
 DocumentPane::~DocumentPane() {
-  // Editors detach from their documents in their own destructors; the
-  // splitter may hold one, so it goes first.
-  delete split_.data();
+  // The splitter may hold an editor: it goes back to the stack first, so
+  // that each editor is deleted once, here.
+  tearDown();
   qDeleteAll(editors_);
 }
 
@@ -127,16 +127,17 @@ void DocumentPane::refresh(bool rebuild) {
       auto *split = new QSplitter(Qt::Horizontal, this);
       split->setChildrenCollapsible(false);
       split->setHandleWidth(1);
+      split->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgba(127,127,127,70); }"));
       editor->setMinimumWidth(kSplitMinimum);
       split->addWidget(editor);
-      editor->show();  // the stack hid it when another page was current
+      editor->show();  // the stack had hidden it as a page not shown
       QWidget *preview = previewFactory_ ? previewFactory_(*doc, split) : nullptr;
       if (!preview) preview = placeholder(*doc, split);
       preview->setMinimumWidth(kSplitMinimum);
       split->addWidget(preview);
       split->setStretchFactor(0, 1);
       split->setStretchFactor(1, 1);
-      split->setSizes({1, 1});  // halves: the editor's size hint would take nearly all
+      split->setSizes({1 << 16, 1 << 16});  // halves, whatever the width
       addWidget(split);
       setCurrentWidget(split);
       split_ = split;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +49,28 @@ QFrame *makeLine(QWidget *parent) {
   return line;
 }
 
+// A toolbar without a panel of its own: the row behind it draws the bar.
+class FlatToolBar final : public QToolBar {
+ public:
+  using QToolBar::QToolBar;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {}
+};
+
+// The row of the tab strip and the toolbar: one bar with one bottom line.
+class BarRow final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), barColour(palette()));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), dividerColour(palette()));
+  }
+};
+
 }  // namespace
 
 EditorArea::EditorArea(MainWindow &window, QWidget *parent)
@@ -73,7 +96,8 @@ EditorArea::EditorArea(MainWindow &window, QWidget *parent)
 
 void EditorArea::buildChrome() {
   auto *layout = static_cast<QVBoxLayout *>(this->layout());
-  top_ = new QWidget(this);
+  top_ = new BarRow(this);
+  top_->setFixedHeight(TabBar::kHeight);
   auto *row = new QHBoxLayout(top_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
@@ -83,7 +107,7 @@ void EditorArea::buildChrome() {
   tabBar_ = new TabBar(workspace_, actions, top_);
   row->addWidget(tabBar_, 1);
   buildToolBar();
-  row->addWidget(toolBar_);
+  row->addWidget(toolBar_, 0, Qt::AlignTop);
 
   findHolder_ = new QWidget(this);
   auto *findLayout = new QVBoxLayout(findHolder_);
@@ -119,25 +143,22 @@ void EditorArea::rebuildChrome() {
 }
 
 void EditorArea::buildToolBar() {
-  toolBar_ = new QToolBar(top_);
+  toolBar_ = new FlatToolBar(top_);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
-  toolBar_->setFixedHeight(TabBar::kHeight);
-  toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0 4px; }"));
-  // The bar continues the tab strip's background and bottom line.
-  toolBar_->setAutoFillBackground(true);
-  QPalette palette = toolBar_->palette();
-  palette.setColor(QPalette::Window, barColour(toolBar_->palette()));
-  toolBar_->setPalette(palette);
+  toolBar_->setFixedHeight(TabBar::kHeight - 1);
+  toolBar_->setContentsMargins(4, 0, 4, 0);
 
   previewAction_ = toolBar_->addAction(L::t(u"preview"));
   previewAction_->setToolTip(L::t(u"preview"));
+  previewAction_->setCheckable(true);
   connect(previewAction_, &QAction::triggered, this, [this] {
     if (EditorDocument *doc = workspace_.active()) doc->setPreview(!doc->preview());
   });
   readerAction_ = toolBar_->addAction(L::t(u"readerMode"));
   readerAction_->setToolTip(L::t(u"readerMode"));
+  readerAction_->setCheckable(true);
   connect(readerAction_, &QAction::triggered, this, [this] {
     if (EditorDocument *doc = workspace_.active()) doc->setReaderMode(!doc->readerMode());
   });
@@ -248,6 +269,13 @@ void EditorArea::updateToolBar() {
     setSymbol(previewAction_, doc->isCSV() ? QStringLiteral("tablecells") : QStringLiteral("eye"));
   else
     previewAction_->setProperty("symbol", QString());
+  {
+    // On or off shows as the button's pressed state; the symbol stays.
+    const QSignalBlocker quietPreview(previewAction_);
+    const QSignalBlocker quietReader(readerAction_);
+    previewAction_->setChecked(text && doc->preview());
+    readerAction_->setChecked(text && doc->readerMode());
+  }
   const bool readerShown = text && doc->isMarkdown();
   readerAction_->setVisible(readerShown);
   if (readerShown)
@@ -265,6 +293,7 @@ void EditorArea::follow() {
       connect(doc, &EditorDocument::previewChanged, this, &EditorArea::follow);
       connect(doc, &EditorDocument::readerModeChanged, this, &EditorArea::follow);
       connect(doc, &EditorDocument::languageChanged, this, &EditorArea::follow);
+      connect(doc, &EditorDocument::pathChanged, this, [this] { window_.updateTitle(); });
     }
   }
   body_->setCurrentWidget(doc ? static_cast<QWidget *>(pane_) : empty_);

@@ -58,7 +58,7 @@ EmptyState::EmptyState(oc::model::Workspace &workspace, QWidget *parent)
   hint_->setTextFormat(Qt::PlainText);
   column->addWidget(symbol_, 0, Qt::AlignHCenter);
   column->addWidget(name_, 0, Qt::AlignHCenter);
-  column->addWidget(hint_, 0, Qt::AlignHCenter);
+  column->addWidget(hint_);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(openFolder_);

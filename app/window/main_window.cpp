@@ -34,6 +34,11 @@ using oc::model::EditorDocument;
 using oc::model::L;
 using oc::model::Prefs;
 
+namespace {
+// A grey that reads as a thin line over light and dark backgrounds alike.
+const QString kDividerStyle = QStringLiteral("QSplitter::handle { background: rgba(127,127,127,70); }");
+}  // namespace
+
 MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
                        oc::editor::Appearance &appearance, WindowParts parts, QWidget *parent)
     : QMainWindow(parent),
@@ -58,6 +63,7 @@ MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setChildrenCollapsible(false);
   splitter_->setHandleWidth(1);
+  splitter_->setStyleSheet(kDividerStyle);
   buildSidebarColumn();
   area_ = new EditorArea(*this, splitter_);
   area_->setMinimumWidth(kMinimumWidth - kSidebarMaximum);

@@ -54,8 +54,11 @@ void MainWindow::presentFilePicker() {
 }
 
 void MainWindow::presentSaveAs() {
-  if (!workspace_.showSaveAs() || saveAsOpen_) return;
+  if (!workspace_.showSaveAs()) return;
+  // Taken also while a dialog is open, so a stale target never answers a
+  // later request.
   EditorDocument *target = workspace_.takeSaveAsTarget();
+  if (saveAsOpen_) return;
   saveAsDialog(target ? target : workspace_.active(), {});
 }
 

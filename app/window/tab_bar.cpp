@@ -40,7 +40,6 @@ TabBar::TabBar(oc::model::Workspace &workspace, TabItem::Actions actions, QWidge
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setAutoFillBackground(false);
   scroll_->viewport()->installEventFilter(this);
-  row_->setAutoFillBackground(false);
   rowLayout_->setContentsMargins(0, 0, 0, 0);
   rowLayout_->setSpacing(0);
 
@@ -58,6 +57,7 @@ TabBar::TabBar(oc::model::Workspace &workspace, TabItem::Actions actions, QWidge
   rowLayout_->addWidget(plus_);
   rowLayout_->addStretch(1);
   scroll_->setWidget(row_);
+  row_->setAutoFillBackground(false);  // setWidget turned it on; the bar paints
 
   connect(&workspace, &oc::model::Workspace::tabsChanged, this, &TabBar::sync);
   connect(&workspace, &oc::model::Workspace::activeIDChanged, this, &TabBar::revealActive);

@@ -96,23 +96,27 @@ void TabItem::updateButton() {
 }
 
 void TabItem::paintEvent(QPaintEvent *) {
-  if (!isActive()) return;
+  const bool active = isActive();
+  if (!active && !hover_) return;
   QPainter painter(this);
   QColor tint = palette().color(QPalette::Text);
-  tint.setAlphaF(0.08f);
+  // A lighter tint follows the pointer over the other tabs.
+  tint.setAlphaF(active ? 0.08f : 0.04f);
   painter.fillRect(rect(), tint);
-  painter.fillRect(QRect(0, 0, width(), kBar), oc::editor::ocAccent());
+  if (active) painter.fillRect(QRect(0, 0, width(), kBar), oc::editor::ocAccent());
 }
 
 void TabItem::enterEvent(QEnterEvent *event) {
   hover_ = true;
   updateButton();
+  update();
   QWidget::enterEvent(event);
 }
 
 void TabItem::leaveEvent(QEvent *event) {
   hover_ = false;
   updateButton();
+  update();
   QWidget::leaveEvent(event);
 }
 

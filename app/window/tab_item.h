@@ -10,6 +10,7 @@
 #include "model/editor_document.h"
 
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace oc::model {

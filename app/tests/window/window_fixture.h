@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -14,6 +16,15 @@
 #include "window/main_window.h"
 
 namespace oc::test {
+
+// Every Qt warning fails the test, except the offscreen platform's notice
+// that it cannot pass on the fixed size of a message box: that says
+// nothing about the window. Called from a window test's init() in place of
+// TestCase::init().
+inline void failOnWarningsButSizeHints() {
+  QTest::failOnWarning(QRegularExpression(
+      QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$).*")));
+}
 
 class FakeDialogs final : public oc::window::DialogProvider {
  public:
