@@ -54,6 +54,7 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
                               + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 PY
 printf '# Notes\n\nA first paragraph.\n\n## Part one\n\nText.\n\n## Part two\n\nMore text.\n' >"$viewers/notes.md"
+font_before=$(setting oc.fontSize)
 start_app "$viewers" notes.md pic.png
 check "the image tab is shown" find_window pic.png
 sleep 1
@@ -71,7 +72,7 @@ check "the reader's page grew with its scale" differ reader reader_zoomed
 timeout 5 xdotool key ctrl+q
 check "quit from the reader exits 0" exited_with 0
 check "the reader's scale is stored at 1.3" near "$(setting oc.readerScale)" 1.3
-check "the editor's font size is untouched" [ -z "$(setting oc.fontSize)" ]
+check "the editor's font size is untouched" [ "$(setting oc.fontSize)" = "$font_before" ]
 
 # 2. The side preview of an HTML page: its image loads, its script and its
 # refresh never run, and a click on its link goes to the desktop's opener.
