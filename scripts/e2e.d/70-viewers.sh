@@ -60,6 +60,9 @@ check "the image tab is shown" find_window pic.png
 sleep 1
 shot image
 timeout 5 xdotool key ctrl+equal
+sleep 0.5
+shot image_zoomed
+check "Ctrl+= zooms the image" differ image image_zoomed
 check "Ctrl+Tab reaches the Markdown tab" cycle_to notes.md
 find_window notes.md
 timeout 5 xdotool key ctrl+shift+r
