@@ -26,6 +26,34 @@ using oc::model::CommandBus;
 using oc::model::decimalText;
 using oc::model::L;
 
+namespace {
+
+// The JPEG decoder fills a cut file's missing rows with grey and says so
+// only in a warning; while this thread decodes, such a warning marks the
+// image as cut short instead of reaching the log.
+thread_local bool *cutShort = nullptr;
+QtMessageHandler outerHandler = nullptr;
+
+void watchDecoder(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (cutShort && type == QtWarningMsg && message.contains(u"premature end", Qt::CaseInsensitive)) {
+    *cutShort = true;
+    return;
+  }
+  outerHandler(type, context, message);
+}
+
+QImage readWhole(QImageReader &reader) {
+  bool cut = false;
+  cutShort = &cut;
+  outerHandler = qInstallMessageHandler(watchDecoder);
+  QImage image = reader.read();
+  qInstallMessageHandler(outerHandler);
+  cutShort = nullptr;
+  return cut ? QImage() : image;
+}
+
+}  // namespace
+
 void applyImageAllocationLimit() {
   if (QImageReader::allocationLimit() != imageAllocationLimitMiB)
     QImageReader::setAllocationLimit(imageAllocationLimitMiB);
@@ -96,7 +124,7 @@ QImage ImageViewerView::decode(const QString &path) {
   if (claimed.isValid() &&
       qint64(claimed.width()) * claimed.height() * 4 > qint64(imageAllocationLimitMiB) * 1024 * 1024)
     return {};
-  QImage image = reader.read();
+  QImage image = readWhole(reader);
   if (image.isNull()) return {};
   // The painter reads these two formats as they are; any other would be
   // converted on every paint.

@@ -247,6 +247,9 @@ class ImageViewerTest : public oc::test::TestCase {
     oc::test::write(huge, bmpHeader(30000, 30000));
     const QString truncated = oc::test::uniquePath(u".png");
     oc::test::write(truncated, oc::test::read(png_).left(200));
+    const QString jpeg = quarteredImage({400, 300}, "jpeg", u".jpg");
+    const QString cutJpeg = oc::test::uniquePath(u".jpg");
+    oc::test::write(cutJpeg, oc::test::read(jpeg).left(oc::test::read(jpeg).size() / 2));
     const QString empty = oc::test::uniquePath(u".gif");
     oc::test::write(empty, "");
     QTest::newRow("empty path") << QString();
@@ -254,6 +257,7 @@ class ImageViewerTest : public oc::test::TestCase {
     QTest::newRow("text named x.png") << text;
     QTest::newRow("BMP header claiming 30000 × 30000") << huge;
     QTest::newRow("truncated PNG") << truncated;
+    QTest::newRow("truncated JPEG") << cutJpeg;
     QTest::newRow("empty file") << empty;
     QTest::newRow("a folder") << oc::test::homeFolder();
   }
