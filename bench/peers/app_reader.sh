@@ -13,7 +13,6 @@ python3 - "$work/doc.md" <<'PY'
 import sys
 block = ("## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
          "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n")
-text = ""
 n = (5 << 20) // len(block) + 1
 open(sys.argv[1], "w").write(block * n)
 PY
