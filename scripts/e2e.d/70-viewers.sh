@@ -30,6 +30,9 @@ except Exception:
     print("")
 PY
 }
+# shows_change BEFORE AFTER: AFTER, shot again until it differs from BEFORE.
+shot_differs() { shot "$2" && differ "$1" "$2"; }
+shows_change() { wait_until 8 shot_differs "$1" "$2"; }
 near() { python3 -c 'import sys; sys.exit(0 if abs(float(sys.argv[1]) - float(sys.argv[2])) < 1e-9 else 1)' "$1" "$2" 2>/dev/null; }
 # cycle_to TITLE: Ctrl+Tab until the window bears that title (at most 5).
 cycle_to() {
@@ -60,18 +63,14 @@ check "the image tab is shown" find_window pic.png
 sleep 1
 shot image
 timeout 5 xdotool key ctrl+equal
-sleep 0.5
-shot image_zoomed
-check "Ctrl+= zooms the image" differ image image_zoomed
+check "Ctrl+= zooms the image" shows_change image image_zoomed
 check "Ctrl+Tab reaches the Markdown tab" cycle_to notes.md
 find_window notes.md
 timeout 5 xdotool key ctrl+shift+r
 sleep 1.5
 shot reader
 for _ in 1 2 3; do timeout 5 xdotool key ctrl+equal; sleep 0.2; done
-sleep 1
-shot reader_zoomed
-check "the reader's page grew with its scale" differ reader reader_zoomed
+check "the reader's page grew with its scale" shows_change reader reader_zoomed
 timeout 5 xdotool key ctrl+q
 check "quit from the reader exits 0" exited_with 0
 check "the reader's scale is stored at 1.3" near "$(setting oc.readerScale)" 1.3
@@ -123,17 +122,13 @@ timeout 5 xdotool key Return
 sleep 0.5
 timeout 10 xdotool type --delay 30 "secret"
 timeout 5 xdotool key Return
-sleep 1.5
-shot unlocked
-check "the unlocked PDF shows its pages" differ locked unlocked
+check "the unlocked PDF shows its pages" shows_change locked unlocked
 timeout 5 xdotool key ctrl+f
 timeout 10 xdotool type --delay 30 "resume"
 timeout 5 xdotool key Return
 sleep 0.5
 timeout 5 xdotool key ctrl+equal
-sleep 1
-shot searched
-check "the search and zoom changed the view" differ unlocked searched
+check "the search and zoom changed the view" shows_change unlocked searched
 timeout 5 xdotool key ctrl+q
 check "quit from the PDF exits 0" exited_with 0
 check "the state file lists the PDF tab" session_holds "$viewers/locked.pdf"
