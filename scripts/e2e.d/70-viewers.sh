@@ -71,6 +71,11 @@ sleep 1.5
 shot reader
 for _ in 1 2 3; do timeout 5 xdotool key ctrl+equal; sleep 0.2; done
 check "the reader's page grew with its scale" shows_change reader reader_zoomed
+shot reader_done
+timeout 5 xdotool key ctrl+shift+r
+check "leaving reader mode shows the editor" shows_change reader_done editing
+timeout 5 xdotool key ctrl+shift+v
+check "the side preview opens beside the editor" shows_change editing md_preview
 timeout 5 xdotool key ctrl+q
 check "quit from the reader exits 0" exited_with 0
 check "the reader's scale is stored at 1.3" near "$(setting oc.readerScale)" 1.3
