@@ -120,6 +120,7 @@ void EditorArea::buildChrome() {
   empty_ = new EmptyState(workspace_, body_);
   body_->addWidget(empty_);
   status_ = window_.makeStatusBar(this);
+  if (!status_) status_ = new QWidget(this);
 
   layout->addWidget(top_);
   layout->addWidget(findHolder_);

@@ -25,7 +25,11 @@
 #include "model/workspace.h"
 #include "window/editor_area.h"
 #include "window/file_dialogs.h"
+#include "window/go_to_line.h"
 #include "window/launch_apply.h"
+#include "window/menu_bar.h"
+#include "window/menu_window_host.h"
+#include "window/settings_view.h"
 #include "window/window_look.h"
 
 namespace oc::window {
@@ -87,16 +91,19 @@ MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
           &MainWindow::presentFilePicker);
   connect(&workspace_, &oc::model::Workspace::showSaveAsChanged, this, &MainWindow::presentSaveAs);
   connect(&workspace_, &oc::model::Workspace::showQuickOpenChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showQuickOpen, &oc::model::Workspace::setShowQuickOpen,
-                 &MainWindow::makeQuickOpen, QStringLiteral("goToFile"));
+    presentSheet(
+        workspace_.showQuickOpen(), [this] { workspace_.setShowQuickOpen(false); },
+        [this](QDialog &host) { return makeQuickOpen(host); }, QStringLiteral("goToFile"));
   });
   connect(&workspace_, &oc::model::Workspace::showPaletteChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showPalette, &oc::model::Workspace::setShowPalette,
-                 &MainWindow::makePalette, QStringLiteral("commandPalette"));
+    presentSheet(
+        workspace_.showPalette(), [this] { workspace_.setShowPalette(false); },
+        [this](QDialog &host) { return makePalette(host); }, QStringLiteral("commandPalette"));
   });
   connect(&workspace_, &oc::model::Workspace::showGoToLineChanged, this, [this] {
-    presentSheet(&oc::model::Workspace::showGoToLine, &oc::model::Workspace::setShowGoToLine,
-                 &MainWindow::makeGoToLine, QStringLiteral("goToLine"));
+    presentSheet(
+        workspace_.showGoToLine(), [this] { workspace_.setShowGoToLine(false); },
+        [this](QDialog &host) { return makeGoToLine(host); }, QStringLiteral("goToLine"));
   });
   connect(&workspace_, &oc::model::Workspace::errorMessageChanged, this, &MainWindow::presentError);
   if (!parts_.attach) {
@@ -135,23 +142,12 @@ QWidget *MainWindow::makeStatusBar(QWidget *parent) {
 }
 
 void MainWindow::makeMenuBar() {
-  // Save and Quit until the full menus are built.
-  auto *bar = new QMenuBar(this);
-  QMenu *file = bar->addMenu(L::t(u"file"));
-  file->addAction(L::t(u"save"), QKeySequence::Save, this, [this] { workspace_.save(); });
-  file->addSeparator();
-  file->addAction(L::t(u"quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit,
-                  Qt::QueuedConnection);
-  setMenuBar(bar);
+  setMenuBar(new MenuBar(std::make_unique<MainWindowMenuHost>(*this), this));
 }
 
-QWidget *MainWindow::makeSettingsForm(QWidget *parent) {
-  auto *placeholder = new QLabel(L::t(u"settings"), parent);
-  placeholder->setAlignment(Qt::AlignCenter);
-  return placeholder;
-}
+QWidget *MainWindow::makeSettingsForm(QWidget *parent) { return new SettingsView(prefs_, parent); }
 
-QWidget *MainWindow::makeGoToLine(QDialog &) { return nullptr; }
+QWidget *MainWindow::makeGoToLine(QDialog &host) { return new GoToLineView(workspace_, host); }
 
 QWidget *MainWindow::makeFindStrip(QWidget *parent) {
   QWidget *strip = parts_.findStrip ? parts_.findStrip(*this, parent) : nullptr;
@@ -204,6 +200,7 @@ void MainWindow::buildSidebarColumn() {
   header->setFont(bold);
   layout->addWidget(header);
   QWidget *content = makeSidebar(column);
+  if (!content) content = new QWidget(column);
   layout->addWidget(content, 1);
 
   const bool hidden = sidebarColumn_ && sidebarColumn_->isHidden();

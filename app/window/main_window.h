@@ -132,9 +132,9 @@ class MainWindow final : public QMainWindow {
   void presentFilePicker();
   void presentSaveAs();
   void saveAsDialog(oc::model::EditorDocument *doc, std::function<void(bool)> done);
-  void presentSheet(bool (oc::model::Workspace::*flag)() const,
-                    void (oc::model::Workspace::*reset)(bool),
-                    QWidget *(MainWindow::*content)(QDialog &), const QString &key);
+  // The sheet of one flag: shown while `raised`, `lower` when it closes.
+  void presentSheet(bool raised, std::function<void()> lower,
+                    std::function<QWidget *(QDialog &)> content, const QString &key);
   void presentError();
   void askUnsaved(oc::model::EditorDocument &doc, std::function<void(UnsavedGuard::Answer)> reply);
   void closeSheets();

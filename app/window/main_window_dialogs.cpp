@@ -95,11 +95,10 @@ void MainWindow::saveAsDialog(EditorDocument *doc, std::function<void(bool)> don
   });
 }
 
-void MainWindow::presentSheet(bool (oc::model::Workspace::*flag)() const,
-                              void (oc::model::Workspace::*reset)(bool),
-                              QWidget *(MainWindow::*content)(QDialog &), const QString &key) {
+void MainWindow::presentSheet(bool raised, std::function<void()> lower,
+                              std::function<QWidget *(QDialog &)> content, const QString &key) {
   const QString title = L::t(key);
-  if (!(workspace_.*flag)()) {
+  if (!raised) {
     // Cleared from outside: the sheet it opened goes.
     if (sheet_ && sheet_->property("flag").toString() == key) sheet_->reject();
     return;
@@ -112,7 +111,7 @@ void MainWindow::presentSheet(bool (oc::model::Workspace::*flag)() const,
   sheet->setWindowTitle(title);
   sheet->setProperty("flag", key);
   auto *layout = new QVBoxLayout(sheet);
-  QWidget *body = (this->*content)(*sheet);
+  QWidget *body = content(*sheet);
   if (body) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body);
@@ -127,9 +126,9 @@ void MainWindow::presentSheet(bool (oc::model::Workspace::*flag)() const,
     connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     layout->addWidget(buttons);
   }
-  connect(sheet, &QDialog::finished, this, [this, reset, sheet] {
+  connect(sheet, &QDialog::finished, this, [this, lower = std::move(lower), sheet] {
     if (sheet_ == sheet) sheet_ = nullptr;
-    (workspace_.*reset)(false);
+    lower();
   });
   sheet_ = sheet;
   sheet->open();
@@ -143,11 +142,8 @@ void MainWindow::showSettingsSheet() {
   sheet->setWindowTitle(L::t(u"settings"));
   sheet->setMinimumSize(kSheetMinimum, kSheetMinimum);
   auto *layout = new QVBoxLayout(sheet);
+  // The form's own OK closes the sheet.
   layout->addWidget(makeSettingsForm(sheet), 1);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-  buttons->button(QDialogButtonBox::Close)->setText(L::t(u"close"));
-  connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-  layout->addWidget(buttons);
   connect(sheet, &QDialog::finished, this, [this, sheet] {
     if (sheet_ == sheet) sheet_ = nullptr;
   });

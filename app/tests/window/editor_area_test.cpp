@@ -324,6 +324,7 @@ class EditorAreaTest : public oc::test::TestCase {
     QVERIFY(sheet);
     QCOMPARE(f.window.editorArea()->moreEntry("save")->text(), QStringLiteral("Save"));
     QPointer<oc::window::TabBar> oldBar = f.window.editorArea()->tabBar();
+    f.window.setSidebarVisible(false);
 
     Prefs::instance().setText(Prefs::uiLanguage, QStringLiteral("vi"));
     QCOMPARE(f.window.editorArea()->moreEntry("save")->text(), QString::fromUtf8("Lưu"));
@@ -332,6 +333,8 @@ class EditorAreaTest : public oc::test::TestCase {
     QCOMPARE(f.window.editorArea()->tabBar()->items().size(), 1);
     QCOMPARE(f.window.windowTitle(), doc->title());
     QVERIFY(f.window.windowTitle() != QStringLiteral("Untitled"));
+    // The column's state lives outside what is rebuilt.
+    QVERIFY(!f.window.sidebarVisible());
     // The open sheet closed and its flag went back.
     QVERIFY(!f.workspace.showPalette());
     QTRY_VERIFY(!sheet);

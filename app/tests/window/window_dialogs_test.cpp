@@ -3,6 +3,7 @@
 // file dialogs are answered by a fake; files live in a temporary folder.
 #include <QAbstractButton>
 #include <QMenu>
+#include <QToolButton>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -260,6 +261,58 @@ class WindowDialogsTest : public oc::test::TestCase {
     const QString file = titled ? dir.filePath("doc.txt") : dir.filePath("saved.txt");
     if (!onDisk.isNull()) QCOMPARE(read(file), onDisk);
     else QVERIFY(!QFile::exists(dir.filePath("saved.txt")));
+  }
+
+  void everyCloseOfADirtyTabAsksFirst_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("tab cross") << "cross";
+    QTest::newRow("tab menu") << "tab menu";
+    QTest::newRow("more menu") << "more menu";
+  }
+  void everyCloseOfADirtyTabAsksFirst() {
+    QFETCH(QString, route);
+    WindowFixture f;
+    f.window.show();
+    EditorDocument *doc = f.workspace.newTab();
+    doc->editorDidChange(QStringLiteral("unsaved"));
+    oc::window::TabItem *item = f.window.editorArea()->tabBar()->itemFor(doc);
+    const auto close = [&] {
+      if (route == u"cross") {
+        item->closeButton()->click();
+      } else if (route == u"tab menu") {
+        QMenu *menu = item->makeContextMenu();
+        menu->actions()[1]->trigger();
+        delete menu;
+      } else {
+        f.window.editorArea()->prepareMoreMenu();
+        f.window.editorArea()->moreEntry("closeTab")->trigger();
+      }
+    };
+    f.answer = Answer::Cancel;
+    close();
+    QCOMPARE(f.questions, 1);
+    QCOMPARE(f.workspace.tabs().size(), 1);
+    f.answer = Answer::Discard;
+    close();
+    QCOMPARE(f.questions, 2);
+    QVERIFY(f.workspace.tabs().isEmpty());
+  }
+
+  void moreMenuSaveOfAnUntitledTabAsksWhere() {
+    QTemporaryDir dir;
+    WindowFixture f;
+    EditorDocument *doc = f.workspace.newTab();
+    doc->editorDidChange(QStringLiteral("text"));
+    f.window.editorArea()->prepareMoreMenu();
+    f.window.editorArea()->moreEntry("save")->trigger();
+    QCOMPARE(f.dialogs->open.size(), 1);
+    QCOMPARE(f.dialogs->open[0].request.suggestedName, doc->title());
+    // Cancelled: nothing changes and the flag is back.
+    f.dialogs->answer({});
+    QVERIFY(!f.workspace.showSaveAs());
+    QVERIFY(!doc->path());
+    QVERIFY(doc->isDirty());
+    QVERIFY(!f.workspace.errorMessage());
   }
 
   void cleanTabClosesWithoutAQuestion() {

@@ -18,7 +18,7 @@
 namespace oc::test {
 
 // Every Qt warning fails the test, except the offscreen platform's notice
-// that it cannot pass on the fixed size of a message box: that says
+// that it cannot pass on the fixed size of a dialog: that says
 // nothing about the window. Called from a window test's init() in place of
 // TestCase::init().
 inline void failOnWarningsButSizeHints() {
