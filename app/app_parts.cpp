@@ -4,6 +4,7 @@
 #include "find/command_palette.h"
 #include "find/quick_open.h"
 #include "compare/compare_parts.h"
+#include "viewers/document_view.h"
 #include "window/main_window.h"
 
 namespace oc {
@@ -19,15 +20,18 @@ oc::window::WindowParts applicationParts() {
   parts.palette = [](oc::window::MainWindow &window, QDialog &host) {
     return oc::find::makeCommandPalette(window.workspace(), host);
   };
-  // Each maker answers null for the kinds it does not show; the first view
-  // made is the tab's.
+  // PDF, image and reader-mode Markdown tabs, then compare tabs: each maker
+  // answers null for the kinds it does not show.
   parts.view = [](oc::window::MainWindow &window, oc::model::EditorDocument &doc,
                   QWidget *parent) -> QWidget * {
-    for (auto make : {&oc::compare::makeCompareView})
-      if (QWidget *view = make(window, doc, parent)) return view;
-    return nullptr;
+    if (QWidget *view = oc::viewers::makeDocumentView(doc, window.prefs(), window.appearance(), parent))
+      return view;
+    return oc::compare::makeCompareView(window, doc, parent);
   };
   parts.attach = [](oc::window::MainWindow &window) { oc::compare::attachComparePicker(window); };
+  parts.preview = [](oc::window::MainWindow &window, oc::model::EditorDocument &doc, QWidget *parent) -> QWidget * {
+    return oc::viewers::makeDocumentPreview(doc, window.prefs(), window.appearance(), parent);
+  };
   return parts;
 }
 

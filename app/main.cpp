@@ -11,6 +11,8 @@
 #include "model/app_names.h"
 #include "model/prefs.h"
 #include "model/workspace.h"
+#include "viewers/image_viewer.h"
+#include "viewers/web_rendering.h"
 #include "viewers/web_scheme.h"
 #include "window/app_lifecycle.h"
 #include "window/launch_request.h"
@@ -54,6 +56,8 @@ int main(int argc, char **argv) {
   oc::window::InstanceServer instance;
   if (instance.claim(request) == oc::window::InstanceServer::Outcome::forwarded) return 0;
 
+  oc::viewers::chooseWebRendering();
+  oc::viewers::applyImageAllocationLimit();
   oc::window::QuitSignals quitSignals;
   oc::model::Workspace workspace({oc::model::Workspace::sessionPath()});
   oc::window::MainWindow window(workspace, oc::model::Prefs::instance(),

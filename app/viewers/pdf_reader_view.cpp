@@ -1,9 +1,7 @@
 #include "viewers/pdf_reader_view.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,7 +9,6 @@
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +18,7 @@
 #include "viewers/pdf_page_number.h"
 #include "viewers/pdf_page_view.h"
 #include "viewers/pdf_thumbnails.h"
+#include "viewers/viewer_chrome.h"
 
 namespace oc::viewers {
 
@@ -29,43 +27,9 @@ using oc::model::L;
 
 namespace {
 
-// A borderless toolbar button: the theme's icon when there is one, else a
-// glyph that says the same.
-QToolButton *toolButton(QWidget *parent, const char *iconName, const QString &glyph, QStringView tipKey,
-                        bool checkable = false) {
-  auto *button = new QToolButton(parent);
-  const QIcon icon = QIcon::fromTheme(QString::fromLatin1(iconName));
-  if (icon.isNull()) {
-    button->setText(glyph);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  } else {
-    button->setIcon(icon);
-  }
-  button->setToolTip(L::t(tipKey));
-  button->setAutoRaise(true);
-  button->setCheckable(checkable);
-  button->setFocusPolicy(Qt::TabFocus);
-  return button;
-}
-
-QFrame *divider(QWidget *parent, QFrame::Shape shape) {
-  auto *line = new QFrame(parent);
-  line->setFrameShape(shape);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  return line;
-}
-
 QFont captionFont(const QWidget *widget) {
   QFont font = widget->font();
   font.setPointSizeF(font.pointSizeF() * 0.85);
-  return font;
-}
-
-// Digits that keep their width as the numbers change.
-QFont digitsFont(const QFont &base) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(base.pointSizeF());
   return font;
 }
 
@@ -231,22 +195,7 @@ QWidget *PdfReaderView::makeToolbar() {
 }
 
 QWidget *PdfReaderView::makePlaceholder() {
-  auto *page = new QWidget(this);
-  auto *column = new QVBoxLayout(page);
-  column->addStretch(1);
-  auto *icon = new QLabel(page);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
-  icon->setAlignment(Qt::AlignCenter);
-  auto *title = new QLabel(L::t(u"pdfUnreadable"), page);
-  title->setAlignment(Qt::AlignCenter);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.3);
-  title->setFont(bold);
-  column->addWidget(icon);
-  column->addWidget(title);
-  column->addStretch(1);
-  return page;
+  return unavailablePlaceholder(this, "application-pdf", L::t(u"pdfUnreadable"));
 }
 
 QWidget *PdfReaderView::makeUnlockForm() {

@@ -1,0 +1,88 @@
+// The Markdown reader on a 5 MB document: the time from a keystroke to the
+// new page handed to the web view, and the longest main-thread stall in
+// that time and the 300 ms after it (the page load), seen by a 1 ms ticker.
+// Goal: no stall over 30 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "editor/appearance.h"
+#include "model/editor_document.h"
+#include "model/prefs.h"
+#include "viewers/md_reader.h"
+#include "viewers/web_scheme.h"
+
+namespace {
+
+QApplication &app() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return *existing;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("QT_LOGGING_RULES", "*.warning=false");
+  oc::viewers::registerPageScheme();
+  static int argc = 1;
+  static char name[] = "app_bench";
+  static char *argv[] = {name, nullptr};
+  static QApplication *application = new QApplication(argc, argv);
+  return *application;
+}
+
+QString markdown(qsizetype bytes) {
+  const QString block = QStringLiteral(
+      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
+      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
+  QString text;
+  text.reserve(bytes + block.size());
+  while (text.size() < bytes) text += block;
+  return text;
+}
+
+void BM_ReaderPage5MB(benchmark::State &state) {
+  app();
+  oc::model::Prefs prefs(QDir::tempPath() + "/app_bench_reader_prefs.conf");
+  oc::editor::Appearance appearance(prefs);
+  oc::model::EditorDocument doc(std::nullopt, markdown(5 << 20), "UTF-8", false, oc::LineEnding::Lf,
+                                QStringLiteral("Markdown"));
+  oc::viewers::MarkdownReaderView reader(&doc, prefs, appearance);
+  reader.resize(1200, 800);
+  reader.show();
+  while (reader.pageText().isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  double worstStall = 0, latencySum = 0;
+  for (auto _ : state) {
+    const qsizetype before = reader.pageText().size();
+    QElapsedTimer clock, tick;
+    qint64 lastTick = 0, stall = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = tick.elapsed();
+      stall = std::max(stall, now - lastTick);
+      lastTick = now;
+    });
+    doc.editorDidChange(doc.text().size(), 0, u"x");
+    clock.start();
+    tick.start();
+    ticker.start();
+    while (reader.pageText().size() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ticker.stop();
+    stall = std::max(stall, tick.elapsed() - lastTick);
+    state.SetIterationTime(seconds);
+    latencySum += seconds;
+    worstStall = std::max(worstStall, double(stall));
+  }
+  state.counters["stall_ms"] = worstStall;
+  state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReaderPage5MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
