@@ -15,15 +15,18 @@ check "compare: the window is up" find_window start.txt
 timeout 5 xdotool key ctrl+alt+shift+d
 check "compare folders: the first dialog asks for the left folder" find_window "Choose the left folder"
 timeout 10 xdotool type --delay 20 "$cmp/l"
+sleep 0.5  # the dialog completes the typed path as it goes
 timeout 5 xdotool key Return
 check "compare folders: the second dialog asks for the right side" find_window "Now choose the right side"
 timeout 10 xdotool type --delay 20 "$cmp/r"
+sleep 0.5  # the dialog completes the typed path as it goes
 timeout 5 xdotool key Return
 check "compare folders: the tab is titled by both folders" find_window "l ↔ r"
 timeout 5 xdotool key ctrl+alt+d
 check "compare files: the dialog asks for the left side or both" \
   find_window 'Choose the left side \(or select both with Ctrl-click\)'
 timeout 10 xdotool type --delay 20 "\"$cmp/a.txt\" \"$cmp/b.txt\""
+sleep 0.5  # the dialog completes the typed path as it goes
 timeout 5 xdotool key Return
 check "compare files: both chosen at once open their comparison" find_window "a.txt ↔ b.txt"
 timeout 5 xdotool key F7

@@ -97,7 +97,7 @@ HTML
 pids+=($!)
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$viewers" >"$viewers/bin/xdg-open"
 chmod +x "$viewers/bin/xdg-open"
-wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)"
+wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null
 PATH=$viewers/bin:$PATH start_app "$viewers" page.html
 check "the HTML page's tab is shown" find_window page.html
 timeout 5 xdotool key ctrl+shift+v
