@@ -7,6 +7,7 @@
 #include "model/editor_document.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
+#include "window/divider_splitter.h"
 
 namespace oc::window {
 
@@ -124,10 +125,9 @@ void DocumentPane::refresh(bool rebuild) {
       break;
     case Mode::EditorWithPreview: {
       CodeEditor *editor = ensureEditor(*doc);
-      auto *split = new QSplitter(Qt::Horizontal, this);
+      auto *split = new DividerSplitter(Qt::Horizontal, this);
       split->setChildrenCollapsible(false);
       split->setHandleWidth(1);
-      split->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgba(127,127,127,70); }"));
       editor->setMinimumWidth(kSplitMinimum);
       split->addWidget(editor);
       editor->show();  // the stack had hidden it as a page not shown

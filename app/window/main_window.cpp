@@ -23,6 +23,7 @@
 #include "model/prefs.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
+#include "window/divider_splitter.h"
 #include "window/editor_area.h"
 #include "window/file_dialogs.h"
 #include "window/go_to_line.h"
@@ -39,11 +40,6 @@ namespace oc::window {
 using oc::model::EditorDocument;
 using oc::model::L;
 using oc::model::Prefs;
-
-namespace {
-// A grey that reads as a thin line over light and dark backgrounds alike.
-const QString kDividerStyle = QStringLiteral("QSplitter::handle { background: rgba(127,127,127,70); }");
-}  // namespace
 
 MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
                        oc::editor::Appearance &appearance, WindowParts parts, QWidget *parent)
@@ -66,10 +62,9 @@ MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
   setAcceptDrops(true);
   appearance_.apply(prefs_.text(Prefs::theme));
 
-  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_ = new DividerSplitter(Qt::Horizontal, this);
   splitter_->setChildrenCollapsible(false);
   splitter_->setHandleWidth(1);
-  splitter_->setStyleSheet(kDividerStyle);
   buildSidebarColumn();
   area_ = new EditorArea(*this, splitter_);
   area_->setMinimumWidth(kMinimumWidth - kSidebarMaximum);

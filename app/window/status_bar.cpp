@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "model/core_text.h"
@@ -53,6 +56,25 @@ void addHeader(QMenu *menu, const QString &title) {
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
+}
+
+// The language list is far taller than a screen: laid out in columns it runs
+// off the right edge and its last names cannot be reached. One scrolling
+// column keeps every entry reachable.
+class ScrollingMenuStyle : public QProxyStyle {
+ public:
+  ScrollingMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *answer) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+void scrollWhenTall(QMenu *menu) {
+  auto *style = new ScrollingMenuStyle;
+  style->setParent(menu);
+  menu->setStyle(style);
 }
 
 // A symbol drawn in the colour of the text beside it.
@@ -112,12 +134,15 @@ StatusBar::StatusBar(oc::model::Workspace &ws, EditorDocument *doc, UnsavedGuard
   row->addWidget(warning_);
 
   auto *encoding = new QMenu(this);
+  scrollWhenTall(encoding);
   buildEncodingMenu(encoding);
   encodingButton_ = menuButton(encoding);
   auto *eol = new QMenu(this);
+  scrollWhenTall(eol);
   buildEolMenu(eol);
   eolButton_ = menuButton(eol);
   auto *language = new QMenu(this);
+  scrollWhenTall(language);
   buildLanguageMenu(language);
   languageButton_ = menuButton(language);
   row->addWidget(encodingButton_);

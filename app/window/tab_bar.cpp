@@ -115,6 +115,9 @@ void TabBar::paintEvent(QPaintEvent *) {
 }
 
 bool TabBar::eventFilter(QObject *watched, QEvent *event) {
+  // A bar built over open tabs looks for the active one before it has a
+  // size; the first real size (and any later one) brings it into view.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) revealActive();
   if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
     auto *wheel = static_cast<QWheelEvent *>(event);
     const QPoint delta = wheel->angleDelta();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +245,25 @@ class StatusBarTest : public oc::test::TestCase {
       QVERIFY(!item(menu, oc::model::L::t(u"convertTo"))->isEnabled());
       QCOMPARE(StatusBar::encodings().size(), 23);
     }
+  }
+
+  // Laid out in columns, a list taller than the screen runs off its right
+  // edge and its last entries cannot be reached.
+  void everyMenuFitsTheScreen_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("encoding") << 0;
+    QTest::newRow("line ending") << 1;
+    QTest::newRow("language") << 2;
+  }
+  void everyMenuFitsTheScreen() {
+    QFETCH(int, which);
+    Workspace ws;
+    UnsavedGuard guard(ws, {}, {});
+    StatusBar bar(ws, ws.newTab(), guard);
+    QMenu *menu = QList<QMenu *>{bar.encodingMenu(), bar.eolMenu(), bar.languageMenu()}[which];
+    const QRect screen = bar.screen()->availableGeometry();
+    QVERIFY2(menu->sizeHint().width() < screen.width() / 2,
+             qPrintable(QString::number(menu->sizeHint().width())));
   }
 
   void reopenOfADirtyDocumentAsks_data() {

@@ -153,6 +153,33 @@ class TabBarTest : public oc::test::TestCase {
     QCoreApplication::sendEvent(b.bar.scrollArea()->viewport(), &wheel);
     QVERIFY(!shown());
   }
+
+  // A bar built while tabs are already open (at start or after a change of
+  // interface language) is laid out after its first look for the active
+  // tab: it must still end with that tab in view.
+  void aNewBarOverManyTabsShowsTheActiveOne_data() {
+    QTest::addColumn<int>("active");
+    QTest::newRow("last") << 29;
+    QTest::newRow("middle") << 20;
+  }
+  void aNewBarOverManyTabsShowsTheActiveOne() {
+    QFETCH(int, active);
+    Workspace workspace;
+    QList<EditorDocument *> docs;
+    for (int i = 0; i < 30; ++i) docs.append(workspace.newTab());
+    workspace.setActiveID(docs[active]->id());
+    QWidget host;
+    host.resize(600, TabBar::kHeight);
+    auto *bar = new TabBar(workspace, TabItem::Actions{[](EditorDocument *) {}, [](EditorDocument *) {}},
+                           &host);
+    QCoreApplication::processEvents();  // its first look, before any layout
+    bar->resize(600, TabBar::kHeight);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    TabItem *item = bar->itemFor(docs[active]);
+    QWidget *viewport = bar->scrollArea()->viewport();
+    QTRY_VERIFY(viewport->rect().contains(QRect(item->mapTo(viewport, QPoint()), item->size())));
+  }
 };
 
 QTEST_MAIN(TabBarTest)
