@@ -14,6 +14,7 @@
 #include "model/editor_document.h"
 #include "model/prefs.h"
 #include "test_support.h"
+#include "web_warm_up.h"
 #include "viewers/csv_table_model.h"
 #include "viewers/csv_table_view.h"
 #include "viewers/web_view.h"
@@ -65,14 +66,11 @@ class DocumentPreviewTest : public oc::test::TestCase {
   std::unique_ptr<oc::editor::Appearance> appearance_;
 
  private slots:
-  // The first web view of a process reports that offscreen has no GPU.
   void initTestCase() {
     prefs_ = std::make_unique<oc::model::Prefs>(oc::test::uniquePath(u".conf"));
     appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
     appearance_->apply(QStringLiteral("light"));
-    oc::viewers::WebPreview warmUp;
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    oc::test::warmUpWebEngine();
   }
   void cleanupTestCase() {
     appearance_.reset();

@@ -10,6 +10,7 @@
 #include "model/prefs.h"
 #include "pdf_fixtures.h"
 #include "test_support.h"
+#include "web_warm_up.h"
 #include "viewers/document_preview.h"
 #include "viewers/image_viewer.h"
 #include "viewers/md_reader.h"
@@ -45,9 +46,7 @@ class DocumentViewTest : public oc::test::TestCase {
   void initTestCase() {
     prefs_ = std::make_unique<oc::model::Prefs>(oc::test::uniquePath(u".conf"));
     appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
-    oc::viewers::WebPreview warmUp;  // the first view reports the missing GPU
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    oc::test::warmUpWebEngine();
   }
   void cleanupTestCase() {
     appearance_.reset();

@@ -20,7 +20,9 @@
 #include "model/editor_document.h"
 #include "model/number_text.h"
 #include "model/prefs.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
+#include "web_warm_up.h"
 #include "viewers/web_view.h"
 
 using namespace std::chrono_literals;
@@ -32,14 +34,6 @@ using oc::viewers::ReaderCore;
 using Placement = oc::viewers::MarkdownReaderView::TocPlacement;
 
 namespace {
-
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the view.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
 
 std::unique_ptr<EditorDocument> markdown(const QString &text) {
   return std::make_unique<EditorDocument>(std::nullopt, text, QStringLiteral("UTF-8"), false, oc::LineEnding::Lf,
@@ -120,13 +114,11 @@ class MdReaderTest : public oc::test::TestCase {
 
  private slots:
   void initTestCase() {
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
+    oc::test::dropSizeHintWarnings();
     prefs_ = std::make_unique<Prefs>(oc::test::uniquePath(u".conf"));
     appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
     appearance_->apply(QStringLiteral("light"));
-    oc::viewers::WebPreview warmUp;  // the first view reports the missing GPU
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    oc::test::warmUpWebEngine();
   }
   void init() {
     TestCase::init();
