@@ -23,23 +23,10 @@
 #include "viewers/csv_table_model.h"
 #include "viewers/csv_table_view.h"
 #include "viewers/document_preview.h"
-#include "viewers/web_scheme.h"
+
+#include "bench_app.h"
 
 namespace {
-
-QApplication &app() {
-  static QApplication *const instance = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
-    oc::viewers::registerPageScheme();
-    static int argc = 1;
-    static char name[] = "app_bench";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *instance;
-}
 
 QString markdown(qsizetype bytes) {
   const QString block = QStringLiteral(
@@ -66,30 +53,18 @@ template <typename Done>
 void measure(benchmark::State &state, oc::model::EditorDocument &doc, Done done) {
   double worstStall = 0, latencySum = 0;
   for (auto _ : state) {
-    QElapsedTimer clock, tick;
-    qint64 lastTick = 0, stall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = tick.elapsed();
-      stall = std::max(stall, now - lastTick);
-      lastTick = now;
-    });
+    QElapsedTimer clock;
+    oc::bench::StallTicker ticker;
     doc.editorDidChange(doc.text().size(), 0, u"x");
     clock.start();
-    tick.start();
     ticker.start();
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    oc::bench::runUntil(done);
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
     // The view's own work on the new result (the page load) counts too.
-    QElapsedTimer after;
-    after.start();
-    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ticker.stop();
-    stall = std::max(stall, tick.elapsed() - lastTick);
+    oc::bench::runFor(300);
     state.SetIterationTime(seconds);
     latencySum += seconds;
-    worstStall = std::max(worstStall, double(stall));
+    worstStall = std::max(worstStall, double(ticker.stop()));
   }
   state.counters["stall_ms"] = worstStall;
   state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
@@ -99,7 +74,7 @@ struct Setup {
   std::unique_ptr<oc::model::Prefs> prefs;
   std::unique_ptr<oc::editor::Appearance> appearance;
   Setup() {
-    app();
+    oc::bench::application();
     prefs = std::make_unique<oc::model::Prefs>(QDir::tempPath() + "/app_bench_prefs.conf");
     appearance = std::make_unique<oc::editor::Appearance>(*prefs);
   }
