@@ -20,6 +20,16 @@ QApplication &application() {
   return *instance;
 }
 
+QString markdown(qsizetype bytes) {
+  const QString block = QStringLiteral(
+      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
+      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
+  QString text;
+  text.reserve(bytes + block.size());
+  while (text.size() < bytes) text += block;
+  return text;
+}
+
 void runFor(int milliseconds) {
   QElapsedTimer clock;
   clock.start();

@@ -1,6 +1,7 @@
 // What the app benchmarks that show widgets share: the one application
-// object of app_bench, the event loop run until something holds, and the
-// main-thread stall seen by a 1 ms ticker.
+// object of app_bench, the Markdown fed to the reader and the preview, the
+// event loop run until something holds, and the main-thread stall seen by
+// a 1 ms ticker.
 #pragma once
 
 #include <QApplication>
@@ -16,6 +17,10 @@ namespace oc::bench {
 // benchmark_main owns main(), and a static QApplication would be torn down
 // after Qt's own globals.
 QApplication &application();
+
+// Markdown of about that many UTF-16 units: headings, inline markup, a
+// list and a table, again and again.
+QString markdown(qsizetype bytes);
 
 // Runs the event loop until done() holds.
 template <typename Done>

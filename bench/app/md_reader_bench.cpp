@@ -20,21 +20,11 @@
 
 namespace {
 
-QString markdown(qsizetype bytes) {
-  const QString block = QStringLiteral(
-      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
-      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
-  QString text;
-  text.reserve(bytes + block.size());
-  while (text.size() < bytes) text += block;
-  return text;
-}
-
 void BM_ReaderPage5MB(benchmark::State &state) {
   oc::bench::application();
   oc::model::Prefs prefs(QDir::tempPath() + "/app_bench_reader_prefs.conf");
   oc::editor::Appearance appearance(prefs);
-  oc::model::EditorDocument doc(std::nullopt, markdown(5 << 20), "UTF-8", false, oc::LineEnding::Lf,
+  oc::model::EditorDocument doc(std::nullopt, oc::bench::markdown(5 << 20), "UTF-8", false, oc::LineEnding::Lf,
                                 QStringLiteral("Markdown"));
   oc::viewers::MarkdownReaderView reader(&doc, prefs, appearance);
   reader.resize(1200, 800);

@@ -28,16 +28,6 @@
 
 namespace {
 
-QString markdown(qsizetype bytes) {
-  const QString block = QStringLiteral(
-      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
-      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
-  QString text;
-  text.reserve(bytes + block.size());
-  while (text.size() < bytes) text += block;
-  return text;
-}
-
 QString csv(int lines) {
   QString text;
   for (int i = 0; i < lines; ++i)
@@ -82,7 +72,7 @@ struct Setup {
 
 void BM_Preview_Markdown10MB(benchmark::State &state) {
   Setup s;
-  oc::model::EditorDocument doc(std::nullopt, markdown(10 << 20), "UTF-8", false, oc::LineEnding::Lf,
+  oc::model::EditorDocument doc(std::nullopt, oc::bench::markdown(10 << 20), "UTF-8", false, oc::LineEnding::Lf,
                                 QStringLiteral("Markdown"));
   oc::viewers::DocumentPreview preview(&doc, *s.prefs, *s.appearance);
   QString shown;
