@@ -14,7 +14,9 @@ FocusReturn::FocusReturn(QWidget &window, Target target)
   qApp->installEventFilter(this);
 }
 
-FocusReturn::~FocusReturn() { qApp->removeEventFilter(this); }
+FocusReturn::~FocusReturn() {
+  if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
 
 bool FocusReturn::isOurDialog(QObject *object) const {
   auto *dialog = qobject_cast<QDialog *>(object);
