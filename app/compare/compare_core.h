@@ -30,6 +30,18 @@ struct CompareCore {
 // own description.
 QString failureText(const std::exception &error);
 
+// Runs a comparison's work on the worker's thread: nothing when it
+// succeeds, the text of its failure when it throws.
+template <typename Work>
+std::optional<QString> failureOf(Work &&work) {
+  try {
+    work();
+    return std::nullopt;
+  } catch (const std::exception &error) {
+    return failureText(error);
+  }
+}
+
 // The rows show a line up to this many UTF-16 units: wider than any
 // screen, and a minified megabyte on one line stays cheap to paint.
 inline constexpr qsizetype kShownColumns = 20000;

@@ -113,6 +113,14 @@ Placeholder::Placeholder(const QString &symbol, const QString &glyph, QWidget *p
   column->addStretch(1);
 }
 
+QFrame *rule(QWidget *parent, QFrame::Shape shape) {
+  auto *line = new QFrame(parent);
+  line->setFrameShape(shape);
+  line->setFrameShadow(QFrame::Plain);
+  line->setForegroundRole(QPalette::Mid);
+  return line;
+}
+
 QWidget *busyIndicator(QWidget *parent, const QString &label) {
   auto *w = new QWidget(parent);
   auto *column = new QVBoxLayout(w);

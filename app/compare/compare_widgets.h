@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
@@ -49,6 +50,9 @@ class Placeholder final : public QWidget {
  private:
   QLabel *title_;
 };
+
+// A thin line between the parts of a view, across (HLine) or upright (VLine).
+QFrame *rule(QWidget *parent, QFrame::Shape shape = QFrame::HLine);
 
 // An indeterminate busy indicator filling its space, with an optional label.
 QWidget *busyIndicator(QWidget *parent, const QString &label = {});

@@ -31,18 +31,6 @@ using oc::model::L;
 using oc::model::Prefs;
 using Job = oc::viewers::KeyedJob<DiffOutcome>;
 
-namespace {
-
-QFrame *divider(QWidget *parent) {
-  auto *line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  return line;
-}
-
-}  // namespace
-
 FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Workspace &ws,
                                  Prefs &prefs, oc::editor::Appearance &appearance, CompareCore core,
                                  QWidget *parent)
@@ -108,7 +96,7 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
   row->addWidget(reload_);
   row->addWidget(moreButton_);
   column->addWidget(header);
-  column->addWidget(divider(this));
+  column->addWidget(rule(this));
 
   model_ = std::make_unique<DiffRowsModel>();
   delegate_ = std::make_unique<DiffRowDelegate>(*model_);
@@ -174,11 +162,9 @@ void FileCompareView::run() {
     return {
         std::nullopt, [left = std::move(left), right = std::move(right), diff = core_.diffFiles] {
           DiffOutcome outcome;
-          try {
+          outcome.error = failureOf([&] {
             outcome.result = std::make_shared<const Comparison>(toComparison(diff(left, right)));
-          } catch (const std::exception &error) {
-            outcome.error = failureText(error);
-          }
+          });
           return outcome;
         }};
   });

@@ -25,18 +25,6 @@ using oc::model::decimalText;
 using oc::model::L;
 using Job = oc::viewers::KeyedJob<FolderOutcome>;
 
-namespace {
-
-QFrame *rule(QWidget *parent, QFrame::Shape shape) {
-  auto *line = new QFrame(parent);
-  line->setFrameShape(shape);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  return line;
-}
-
-}  // namespace
-
 FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::Workspace &ws,
                                      CompareCore core, QWidget *parent)
     : QWidget(parent),
@@ -73,7 +61,7 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   row->addWidget(truncated_);
   row->addWidget(reload_);
   column->addWidget(header);
-  column->addWidget(rule(this, QFrame::HLine));
+  column->addWidget(rule(this));
 
   // The filter bar scrolls sideways when the window is narrow.
   auto *bar = new QWidget;
@@ -111,7 +99,7 @@ FolderCompareView::FolderCompareView(oc::model::EditorDocument &doc, oc::model::
   scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller->setFixedHeight(bar->sizeHint().height());
   column->addWidget(scroller);
-  column->addWidget(rule(this, QFrame::HLine));
+  column->addWidget(rule(this));
 
   model_ = std::make_unique<FolderRowsModel>();
   stack_ = new QStackedWidget(this);
@@ -213,12 +201,10 @@ void FolderCompareView::run() {
     return {std::nullopt, [left = oc::model::toCore(left_), right = oc::model::toCore(right_),
                            filter, compare = core_.compareFolders] {
               FolderOutcome outcome;
-              try {
+              outcome.error = failureOf([&] {
                 outcome.report = std::make_shared<const FolderComparison>(
                     toFolderComparison(compare(left, right, filter)));
-              } catch (const std::exception &error) {
-                outcome.error = failureText(error);
-              }
+              });
               return outcome;
             }};
   });

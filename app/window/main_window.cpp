@@ -26,6 +26,7 @@
 #include "window/divider_splitter.h"
 #include "window/editor_area.h"
 #include "window/file_dialogs.h"
+#include "window/focus_return.h"
 #include "window/go_to_line.h"
 #include "window/launch_apply.h"
 #include "window/menu_bar.h"
@@ -74,6 +75,14 @@ MainWindow::MainWindow(oc::model::Workspace &workspace, oc::model::Prefs &prefs,
   splitter_->setSizes({kSidebarStart, width() - kSidebarStart});
   setCentralWidget(splitter_);
   makeMenuBar();
+
+  // The focus comes back from a dialog to where it was; from an editor, to
+  // the editor of whatever tab is active now.
+  new FocusReturn(*this, [this](QWidget *before) -> QWidget * {
+    if (before && !qobject_cast<oc::editor::CodeEditor *>(before)) return before;
+    if (QWidget *editor = editorFor(workspace_.active())) return editor;
+    return before;
+  });
 
   connect(&prefs_, &Prefs::changed, this, [this](const QString &key) {
     if (key == Prefs::uiLanguage) rebuildChrome();

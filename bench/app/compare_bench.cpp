@@ -24,19 +24,9 @@
 #include "model/prefs.h"
 #include "model/workspace.h"
 
-namespace {
+#include "bench_app.h"
 
-QApplication &app() {
-  static QApplication *const instance = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
-    static int argc = 1;
-    static char name[] = "app_bench";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *instance;
-}
+namespace {
 
 QString work() { return qEnvironmentVariable("OC_COMPARE_WORK"); }
 
@@ -46,32 +36,20 @@ template <typename Make, typename Done>
 void measure(benchmark::State &state, Make make, Done done) {
   double worstStall = 0;
   for (auto _ : state) {
-    QElapsedTimer clock, tick;
-    qint64 lastTick = 0, stall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = tick.elapsed();
-      stall = std::max(stall, now - lastTick);
-      lastTick = now;
-    });
+    QElapsedTimer clock;
+    oc::bench::StallTicker ticker;
     clock.start();
-    tick.start();
     ticker.start();
     auto view = make();
     view->resize(1000, 700);
     view->show();
-    while (!done(*view)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    oc::bench::runUntil([&] { return done(*view); });
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    QElapsedTimer after;
-    after.start();
-    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    oc::bench::runFor(300);
     // Closing the tab frees the rows on this thread too.
     view.reset();
-    ticker.stop();
-    stall = std::max(stall, tick.elapsed() - lastTick);
     state.SetIterationTime(seconds);
-    worstStall = std::max(worstStall, double(stall));
+    worstStall = std::max(worstStall, double(ticker.stop()));
   }
   state.counters["stall_ms"] = worstStall;
 }
@@ -81,7 +59,7 @@ struct Setup {
   std::unique_ptr<oc::editor::Appearance> appearance;
   std::unique_ptr<oc::model::Workspace> ws;
   Setup() {
-    app();
+    oc::bench::application();
     prefs = std::make_unique<oc::model::Prefs>(QDir::tempPath() + "/app_bench_compare.conf");
     appearance = std::make_unique<oc::editor::Appearance>(*prefs);
     ws = std::make_unique<oc::model::Workspace>();

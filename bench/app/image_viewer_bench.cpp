@@ -19,22 +19,14 @@
 
 #include "viewers/image_viewer.h"
 
-namespace {
+#include "bench_app.h"
 
-QApplication &app() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication *application = new QApplication(argc, argv);
-  return *application;
-}
+namespace {
 
 // A photo-like picture (gradients and noise, so the encoder works as for a
 // photo) of 6000 × 4000, written once into the bench work folder.
 QString photoPath() {
-  app();
+  oc::bench::application();
   const QString path = qEnvironmentVariable("OC_BENCH_WORK", QDir::tempPath()) + "/image_24mp.jpg";
   if (QFileInfo::exists(path)) return path;
   QImage image(6000, 4000, QImage::Format_RGB32);

@@ -15,38 +15,16 @@
 #include "model/editor_document.h"
 #include "model/prefs.h"
 #include "viewers/md_reader.h"
-#include "viewers/web_scheme.h"
+
+#include "bench_app.h"
 
 namespace {
 
-QApplication &app() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return *existing;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QT_LOGGING_RULES", "*.warning=false");
-  oc::viewers::registerPageScheme();
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *application = new QApplication(argc, argv);
-  return *application;
-}
-
-QString markdown(qsizetype bytes) {
-  const QString block = QStringLiteral(
-      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
-      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
-  QString text;
-  text.reserve(bytes + block.size());
-  while (text.size() < bytes) text += block;
-  return text;
-}
-
 void BM_ReaderPage5MB(benchmark::State &state) {
-  app();
+  oc::bench::application();
   oc::model::Prefs prefs(QDir::tempPath() + "/app_bench_reader_prefs.conf");
   oc::editor::Appearance appearance(prefs);
-  oc::model::EditorDocument doc(std::nullopt, markdown(5 << 20), "UTF-8", false, oc::LineEnding::Lf,
+  oc::model::EditorDocument doc(std::nullopt, oc::bench::markdown(5 << 20), "UTF-8", false, oc::LineEnding::Lf,
                                 QStringLiteral("Markdown"));
   oc::viewers::MarkdownReaderView reader(&doc, prefs, appearance);
   reader.resize(1200, 800);
@@ -55,29 +33,17 @@ void BM_ReaderPage5MB(benchmark::State &state) {
   double worstStall = 0, latencySum = 0;
   for (auto _ : state) {
     const qsizetype before = reader.pageText().size();
-    QElapsedTimer clock, tick;
-    qint64 lastTick = 0, stall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = tick.elapsed();
-      stall = std::max(stall, now - lastTick);
-      lastTick = now;
-    });
+    QElapsedTimer clock;
+    oc::bench::StallTicker ticker;
     doc.editorDidChange(doc.text().size(), 0, u"x");
     clock.start();
-    tick.start();
     ticker.start();
-    while (reader.pageText().size() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    oc::bench::runUntil([&] { return reader.pageText().size() != before; });
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    QElapsedTimer after;
-    after.start();
-    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ticker.stop();
-    stall = std::max(stall, tick.elapsed() - lastTick);
+    oc::bench::runFor(300);
     state.SetIterationTime(seconds);
     latencySum += seconds;
-    worstStall = std::max(worstStall, double(stall));
+    worstStall = std::max(worstStall, double(ticker.stop()));
   }
   state.counters["stall_ms"] = worstStall;
   state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());

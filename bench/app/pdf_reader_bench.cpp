@@ -24,25 +24,16 @@
 #include "viewers/pdf_page_view.h"
 #include "viewers/pdf_sample.h"
 
+#include "bench_app.h"
+
 namespace {
 
 constexpr int samplePages = 500;
 constexpr int renderedPages = 100;
 
-// Made on first use and never destroyed: benchmark_main owns main(), and a
-// static QApplication would be torn down after Qt's own globals.
-QApplication &app() {
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication *application = new QApplication(argc, argv);
-  return *application;
-}
-
 // The sample in the bench work folder, written once.
 QString samplePath() {
-  app();
+  oc::bench::application();
   const QString folder = qEnvironmentVariable("OC_BENCH_WORK", QDir::tempPath());
   const QString path = folder + "/pdf_sample_500.pdf";
   if (!QFileInfo::exists(path) && !oc::viewers::writeSamplePdf(samplePages, path))

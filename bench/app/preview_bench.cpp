@@ -23,33 +23,10 @@
 #include "viewers/csv_table_model.h"
 #include "viewers/csv_table_view.h"
 #include "viewers/document_preview.h"
-#include "viewers/web_scheme.h"
+
+#include "bench_app.h"
 
 namespace {
-
-QApplication &app() {
-  static QApplication *const instance = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
-    oc::viewers::registerPageScheme();
-    static int argc = 1;
-    static char name[] = "app_bench";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *instance;
-}
-
-QString markdown(qsizetype bytes) {
-  const QString block = QStringLiteral(
-      "## A heading\n\nSome *emphasis*, a [link](http://example.org) and `code` in a paragraph "
-      "that runs on for a while.\n\n- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n");
-  QString text;
-  text.reserve(bytes + block.size());
-  while (text.size() < bytes) text += block;
-  return text;
-}
 
 QString csv(int lines) {
   QString text;
@@ -66,30 +43,18 @@ template <typename Done>
 void measure(benchmark::State &state, oc::model::EditorDocument &doc, Done done) {
   double worstStall = 0, latencySum = 0;
   for (auto _ : state) {
-    QElapsedTimer clock, tick;
-    qint64 lastTick = 0, stall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = tick.elapsed();
-      stall = std::max(stall, now - lastTick);
-      lastTick = now;
-    });
+    QElapsedTimer clock;
+    oc::bench::StallTicker ticker;
     doc.editorDidChange(doc.text().size(), 0, u"x");
     clock.start();
-    tick.start();
     ticker.start();
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    oc::bench::runUntil(done);
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
     // The view's own work on the new result (the page load) counts too.
-    QElapsedTimer after;
-    after.start();
-    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ticker.stop();
-    stall = std::max(stall, tick.elapsed() - lastTick);
+    oc::bench::runFor(300);
     state.SetIterationTime(seconds);
     latencySum += seconds;
-    worstStall = std::max(worstStall, double(stall));
+    worstStall = std::max(worstStall, double(ticker.stop()));
   }
   state.counters["stall_ms"] = worstStall;
   state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
@@ -99,7 +64,7 @@ struct Setup {
   std::unique_ptr<oc::model::Prefs> prefs;
   std::unique_ptr<oc::editor::Appearance> appearance;
   Setup() {
-    app();
+    oc::bench::application();
     prefs = std::make_unique<oc::model::Prefs>(QDir::tempPath() + "/app_bench_prefs.conf");
     appearance = std::make_unique<oc::editor::Appearance>(*prefs);
   }
@@ -107,7 +72,7 @@ struct Setup {
 
 void BM_Preview_Markdown10MB(benchmark::State &state) {
   Setup s;
-  oc::model::EditorDocument doc(std::nullopt, markdown(10 << 20), "UTF-8", false, oc::LineEnding::Lf,
+  oc::model::EditorDocument doc(std::nullopt, oc::bench::markdown(10 << 20), "UTF-8", false, oc::LineEnding::Lf,
                                 QStringLiteral("Markdown"));
   oc::viewers::DocumentPreview preview(&doc, *s.prefs, *s.appearance);
   QString shown;

@@ -17,18 +17,7 @@ have_rg=1
 command -v rg >/dev/null || have_rg=0
 [ "$have_rg" = 1 ] || echo "app_find: ripgrep (rg) not installed, rg ratios skipped"
 
-best_ms() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-best = None
-for _ in range(5):
-    t = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=False)
-    d = (time.perf_counter() - t) * 1000
-    best = d if best is None else min(best, d)
-print(f"{best:.3f}")
-PY
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib/best_ms.bash"
 
 rg_for() {  # case name -> rg arguments
   case "$1" in

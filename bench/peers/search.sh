@@ -12,19 +12,7 @@ json="$OC_BENCH_WORK/search-bench.json"
 "$OC_BENCH_BIN" --benchmark_filter='BM_(FindAll|ReplaceAll|SearchFolder|ListFiles)' --benchmark_min_time=0.1 \
   --benchmark_repetitions=5 --benchmark_format=json >"$json" 2>/dev/null
 
-# Best of five wall-clock runs of a command, in milliseconds.
-best_ms() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-best = None
-for _ in range(5):
-    t = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=False)
-    d = (time.perf_counter() - t) * 1000
-    best = d if best is None else min(best, d)
-print(f"{best:.3f}")
-PY
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib/best_ms.bash"
 
 ours_ms() {
   python3 - "$json" "$1" <<'PY'

@@ -30,7 +30,7 @@ menus_key ctrl+l
 check "menus: Ctrl+L opens Go to Line" find_window "Go to Line…"
 timeout 5 xdotool type --delay 30 "2"
 menus_key Return
-check "menus: the dialog closes back to the file" find_window b.txt
+check "menus: the dialog closes back to the file" wait_until 10 has_focus b.txt
 timeout 5 xdotool type --delay 30 "X"
 menus_key ctrl+s
 check "menus: typing after Go to Line lands at the start of line 2" \

@@ -24,14 +24,14 @@ check "pickers: Ctrl+P opens Go to File" find_window "Go to File…"
 timeout 10 xdotool type --delay 40 "bet"
 sleep 0.3
 timeout 5 xdotool key Return
-check "pickers: Go to File opens the file typed" find_window beta.txt
+# The window takes the keyboard back by itself when a dialog closes.
+check "pickers: Go to File opens the file typed, keyboard back" wait_until 10 has_focus beta.txt
 timeout 5 xdotool key ctrl+shift+p
 check "pickers: Ctrl+Shift+P opens the palette" find_window "Command Palette…"
 timeout 10 xdotool type --delay 40 "upper"
 sleep 0.3
 timeout 5 xdotool key Return
-# With no window manager nothing gives the focus back when a dialog closes.
-check "pickers: the palette closes back to the file" find_window beta.txt
+check "pickers: the palette closes back to the file" wait_until 10 has_focus beta.txt
 timeout 5 xdotool key ctrl+s
 check "pickers: the palette's tool changed the text that was saved" \
   wait_until 5 bytes_are "$picks/beta.txt" 'HELLO\n'

@@ -21,14 +21,14 @@ check "compare folders: the second dialog asks for the right side" find_window "
 timeout 10 xdotool type --delay 20 "$cmp/r"
 sleep 0.5  # the dialog completes the typed path as it goes
 timeout 5 xdotool key Return
-check "compare folders: the tab is titled by both folders" find_window "l ↔ r"
+check "compare folders: the tab is titled by both folders" wait_until 10 has_focus "l ↔ r"
 timeout 5 xdotool key ctrl+alt+d
 check "compare files: the dialog asks for the left side or both" \
   find_window 'Choose the left side \(or select both with Ctrl-click\)'
 timeout 10 xdotool type --delay 20 "\"$cmp/a.txt\" \"$cmp/b.txt\""
 sleep 0.5  # the dialog completes the typed path as it goes
 timeout 5 xdotool key Return
-check "compare files: both chosen at once open their comparison" find_window "a.txt ↔ b.txt"
+check "compare files: both chosen at once open their comparison" wait_until 10 has_focus "a.txt ↔ b.txt"
 timeout 5 xdotool key F7
 timeout 5 xdotool key ctrl+q
 check "compare: quit exits 0" exited_with 0

@@ -26,6 +26,7 @@
 #include "model/prefs.h"
 #include "model/workspace.h"
 #include "test_files.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 
 using oc::compare::CompareCore;
@@ -42,14 +43,6 @@ QByteArray lines(int count, const QByteArray &prefix = "line ") {
   QByteArray out;
   for (int i = 1; i <= count; ++i) out += prefix + QByteArray::number(i) + '\n';
   return out;
-}
-
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the view.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
 }
 
 }  // namespace
@@ -80,7 +73,7 @@ class FileViewTest : public oc::test::TestCase {
 
  private slots:
   void initTestCase() {
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
+    oc::test::dropSizeHintWarnings();
     prefs_ = std::make_unique<Prefs>(oc::test::uniquePath(u".conf"));
     prefs_->setText(Prefs::uiLanguage, QStringLiteral("en"));
     Prefs::instance().setText(Prefs::uiLanguage, QStringLiteral("en"));

@@ -9,6 +9,7 @@
 #include "model/command_bus.h"
 #include "model/prefs.h"
 #include "test_files.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
@@ -23,12 +24,6 @@ oc::window::WindowParts compareParts() {
   parts.view = oc::compare::makeCompareView;
   parts.attach = oc::compare::attachComparePicker;
   return parts;
-}
-
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ class CompareWindowTest : public oc::test::TestCase {
 
  private slots:
   void initTestCase() {
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
+    oc::test::dropSizeHintWarnings();
     oc::model::Prefs::instance().setText(oc::model::Prefs::uiLanguage, QStringLiteral("en"));
   }
   void init() {

@@ -13,37 +13,21 @@
 #include "model/find_state.h"
 #include "model/prefs.h"
 #include "model/workspace.h"
+#include "scratch_dir.h"
 #include "test_support.h"
+#include "test_workspace.h"
 
 using oc::find::FindController;
 using oc::model::EditorDocument;
 using oc::model::Prefs;
 using oc::model::Utf16Range;
 using oc::model::Workspace;
+using oc::test::TestWorkspace;
 
 Q_DECLARE_METATYPE(Utf16Range)
 Q_DECLARE_METATYPE(oc::SearchMode)
 
 namespace {
-
-class TestWorkspace : public Workspace {
- public:
-  explicit TestWorkspace(Prefs &prefs) : Workspace(config(prefs)) {}
-
-  EditorDocument *addText(const QString &text, Utf16Range selection = {}) {
-    auto doc = std::make_unique<EditorDocument>(std::nullopt, text, QStringLiteral("UTF-8"), false,
-                                                oc::LineEnding::Lf, QStringLiteral("Plain Text"));
-    doc->setSelection(selection);
-    return add(std::move(doc));
-  }
-
- private:
-  static oc::model::WorkspaceConfig config(Prefs &prefs) {
-    oc::model::WorkspaceConfig c;
-    c.prefs = &prefs;
-    return c;
-  }
-};
 
 enum class Action { replace, replaceAll, count, mark };
 
@@ -54,9 +38,7 @@ Q_DECLARE_METATYPE(Action)
 class FindDocumentTest : public oc::test::TestCase {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  int files_ = 0;
-  QString prefsFile() { return dir_.filePath("p" + oc::test::decimal(++files_) + ".ini"); }
+  oc::test::ScratchDir scratch_;
 
  private slots:
   void actions_data() {
@@ -117,7 +99,7 @@ class FindDocumentTest : public oc::test::TestCase {
     QFETCH(QString, after);
     QFETCH(Utf16Range, selected);
     QFETCH(QString, status);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(text, selection);
     doc->setMarks({Utf16Range(0, 1)});
@@ -147,7 +129,7 @@ class FindDocumentTest : public oc::test::TestCase {
   }
 
   void replaceWalksTheWholeScope() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("a a a a a"), Utf16Range(2, 5));
     auto &find = *ws.find();
@@ -191,7 +173,7 @@ class FindDocumentTest : public oc::test::TestCase {
     QFETCH(QString, query);
     QFETCH(bool, remembered);
     QFETCH(bool, alert);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("a(b"), Utf16Range(0, 3));
     auto &find = *ws.find();
@@ -213,7 +195,7 @@ class FindDocumentTest : public oc::test::TestCase {
   }
 
   void replacedZeroStaysClean() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("abc"));
     const bool dirty = doc->isDirty();
@@ -226,7 +208,7 @@ class FindDocumentTest : public oc::test::TestCase {
   }
 
   void noActiveTabChangesNothing() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     auto &find = *ws.find();
     find.setQuery(QStringLiteral("a"));
@@ -245,7 +227,7 @@ class FindDocumentTest : public oc::test::TestCase {
   // Through an attached editor each replace is one undo step, and the
   // editor keeps its history (a whole-text reload would drop it).
   void undoAfterEachReplace() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("one ab two ab"), Utf16Range(4, 2));
     oc::editor::CodeEditor ed(*doc, oc::editor::EditorTheme::dark(), 13, false);

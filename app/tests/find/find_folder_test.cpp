@@ -12,20 +12,17 @@
 #include "model/prefs.h"
 #include "model/workspace.h"
 #include "test_files.h"
+#include "scratch_dir.h"
 #include "test_support.h"
+#include "test_workspace.h"
 
 using oc::find::FindController;
 using oc::model::EditorDocument;
 using oc::model::Prefs;
 using oc::model::Workspace;
+using oc::test::workspaceConfig;
 
 namespace {
-
-oc::model::WorkspaceConfig config(Prefs &prefs) {
-  oc::model::WorkspaceConfig c;
-  c.prefs = &prefs;
-  return c;
-}
 
 std::vector<std::string> paths(const oc::find::ResultsModel &m) {
   std::vector<std::string> out;
@@ -38,27 +35,19 @@ std::vector<std::string> paths(const oc::find::ResultsModel &m) {
 class FindFolderTest : public oc::test::TestCase {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  int n_ = 0;
-  QString prefsFile() { return dir_.filePath("p" + oc::test::decimal(++n_) + ".ini"); }
-  // A fresh folder for one test.
-  QString folder() {
-    const QString f = dir_.filePath("f" + oc::test::decimal(++n_));
-    QDir().mkpath(f);
-    return f;
-  }
+  oc::test::ScratchDir scratch_;
   static void waitIdle(Workspace &ws) {
     QTRY_VERIFY_WITH_TIMEOUT(!ws.find()->searching(), 20000);
   }
 
  private slots:
   void summaryAndRows() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/a.txt", "nothing\n");
     oc::test::write(f + "/b.txt", "line one\nthe needle here\n");
     oc::test::write(f + "/c/d.txt", "needle needle\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     auto &find = *ws.find();
     find.setTab(oc::model::FindTab::inFolder);
@@ -87,13 +76,13 @@ class FindFolderTest : public oc::test::TestCase {
   // Inserted one by one at their place, the rows stand in the core's byte
   // order all along, never reset; UTF-16 order would put 😀 before Ａ.
   void streamedOrderIsTheFinalOrder() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     const QStringList names{QStringLiteral("😀.txt"), QStringLiteral("Ａ.txt"),
                             QStringLiteral("é.txt"), QStringLiteral("z.txt"),
                             QStringLiteral("e/😀.txt"), QStringLiteral("e/z.txt")};
     for (const QString &name : names) oc::test::write(f + "/" + name, "a needle\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     ws.find()->setQuery(QStringLiteral("needle"));
     FindController &c = FindController::of(ws);
@@ -116,12 +105,12 @@ class FindFolderTest : public oc::test::TestCase {
   }
 
   void theNewestSearchWins() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     for (int i = 0; i < 300; ++i)
       oc::test::write(f + "/d" + oc::test::decimal(i % 7) + "/n" + oc::test::decimal(i) + ".txt",
                       QByteArray(300, 'x') + (i % 2 ? " first\n" : " second\n"));
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     auto &find = *ws.find();
     FindController &c = FindController::of(ws);
@@ -140,10 +129,10 @@ class FindFolderTest : public oc::test::TestCase {
   }
 
   void aRejectedSearchKeepsTheRows() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/b.txt", "the needle\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     auto &find = *ws.find();
     FindController &c = FindController::of(ws);
@@ -167,8 +156,8 @@ class FindFolderTest : public oc::test::TestCase {
   }
 
   void nothingWithoutAFolderOrQuery() {
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     auto &find = *ws.find();
     find.setQuery(QStringLiteral("needle"));
     find.setStatus(QStringLiteral("before"));
@@ -177,7 +166,7 @@ class FindFolderTest : public oc::test::TestCase {
     c.replaceInFolder();
     QVERIFY(!find.searching());
     QCOMPARE(find.status(), QStringLiteral("before"));
-    ws.openFolder(folder());
+    ws.openFolder(scratch_.folder());
     find.setQuery(QString());
     c.searchFolder();
     c.replaceInFolder();
@@ -190,12 +179,12 @@ class FindFolderTest : public oc::test::TestCase {
   // replaced file: the replace does not start. The other tabs are saved;
   // an untitled one is passed over without asking for Save As.
   void aFailingSaveBlocksTheReplace() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/b.txt", "the needle\n");
     oc::test::write(f + "/gone.txt", "needle\n");
     oc::test::write(f + "/kept.txt", "old\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     EditorDocument *untitled = ws.newTab();
     untitled->editorDidChange(QStringLiteral("draft"));
@@ -231,13 +220,13 @@ class FindFolderTest : public oc::test::TestCase {
   // After the replace every clean tab with a file shows its file, inside
   // the folder or not; one whose file did not change keeps its undo steps.
   void cleanTabsAreReadAgain() {
-    const QString f = folder();
-    const QString outside = folder();
+    const QString f = scratch_.folder();
+    const QString outside = scratch_.folder();
     oc::test::write(f + "/b.txt", "the needle\n");
     oc::test::write(f + "/c.txt", "needle needle\n");
     oc::test::write(outside + "/o.txt", "outside\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     EditorDocument *b = ws.open(f + "/b.txt");
     EditorDocument *o = ws.open(outside + "/o.txt");
@@ -271,11 +260,11 @@ class FindFolderTest : public oc::test::TestCase {
   }
 
   void anUnchangedTabIsLeftAlone() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/b.txt", "the needle\n");
     oc::test::write(f + "/same.txt", "same\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     EditorDocument *same = ws.open(f + "/same.txt");
     QVERIFY(same);

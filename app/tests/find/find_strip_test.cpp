@@ -23,7 +23,9 @@
 #include "model/prefs.h"
 #include "model/workspace.h"
 #include "test_files.h"
+#include "scratch_dir.h"
 #include "test_support.h"
+#include "test_workspace.h"
 
 using oc::find::FindController;
 using oc::find::FindPanel;
@@ -32,17 +34,12 @@ using oc::model::FindTab;
 using oc::model::Prefs;
 using oc::model::Utf16Range;
 using oc::model::Workspace;
+using oc::test::workspaceConfig;
 
 Q_DECLARE_METATYPE(FindTab)
 Q_DECLARE_METATYPE(oc::SearchMode)
 
 namespace {
-
-oc::model::WorkspaceConfig config(Prefs &prefs) {
-  oc::model::WorkspaceConfig c;
-  c.prefs = &prefs;
-  return c;
-}
 
 QStringList visibleButtons(const FindPanel &panel) {
   QStringList out;
@@ -56,14 +53,7 @@ QStringList visibleButtons(const FindPanel &panel) {
 class FindStripTest : public oc::test::TestCase {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  int n_ = 0;
-  QString prefsFile() { return dir_.filePath("p" + oc::test::decimal(++n_) + ".ini"); }
-  QString folder() {
-    const QString f = dir_.filePath("f" + oc::test::decimal(++n_));
-    QDir().mkpath(f);
-    return f;
-  }
+  oc::test::ScratchDir scratch_;
 
  private slots:
   void widgetsPerTab_data() {
@@ -98,8 +88,8 @@ class FindStripTest : public oc::test::TestCase {
     QFETCH(QStringList, options);
     QFETCH(QStringList, buttons);
     QFETCH(QString, defaultKey);
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.find()->setStatus(QStringLiteral("kept"));
     FindPanel panel(ws);
     ws.find()->setMode(mode);
@@ -131,8 +121,8 @@ class FindStripTest : public oc::test::TestCase {
   // Every assignment of true, also to a strip already shown, brings the
   // keyboard back to the query with its text selected.
   void queryTakesTheFocus() {
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.find()->setQuery(QStringLiteral("abc"));
     FindPanel panel(ws);
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
@@ -147,8 +137,8 @@ class FindStripTest : public oc::test::TestCase {
   }
 
   void historyMenu() {
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     FindPanel panel(ws);
     QVERIFY(!panel.historyButton()->isVisibleTo(&panel));
     const QStringList history{QStringLiteral("a&b"), QStringLiteral("x\ty\nz")};
@@ -178,8 +168,8 @@ class FindStripTest : public oc::test::TestCase {
     QFETCH(bool, inQuery);
     QFETCH(QString, text);
     QFETCH(Utf16Range, selected);
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     EditorDocument *doc = ws.newTab();
     doc->editorDidChange(QStringLiteral("ab ab ab"));
     doc->setSelection(Utf16Range(0, 2));
@@ -193,8 +183,8 @@ class FindStripTest : public oc::test::TestCase {
   }
 
   void noFolderDisablesTheFolderButtons() {
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.find()->setTab(FindTab::inFolder);
     ws.find()->setQuery(QStringLiteral("needle"));
     FindPanel panel(ws);
@@ -203,7 +193,7 @@ class FindStripTest : public oc::test::TestCase {
     QTest::keyClick(panel.queryField(), Qt::Key_Return);
     QVERIFY(!ws.find()->searching());
     QVERIFY(ws.find()->status().isEmpty());
-    ws.openFolder(folder());
+    ws.openFolder(scratch_.folder());
     QVERIFY(panel.button("findAll")->isEnabled());
     QVERIFY(panel.button("replaceInFiles")->isEnabled());
   }
@@ -217,10 +207,10 @@ class FindStripTest : public oc::test::TestCase {
   void replaceInFilesAsksFirst() {
     QFETCH(bool, confirmed);
     QFETCH(QByteArray, after);
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/b.txt", "the needle\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     ws.find()->setTab(FindTab::inFolder);
     ws.find()->setQuery(QStringLiteral("needle"));
@@ -243,11 +233,11 @@ class FindStripTest : public oc::test::TestCase {
   // The results list: Down from the query enters the first match; Up and
   // Down skip the file rows; Return opens the match selected.
   void resultsKeys() {
-    const QString f = folder();
+    const QString f = scratch_.folder();
     oc::test::write(f + "/a.txt", "x needle\nneedle two\n");
     oc::test::write(f + "/b.txt", "one\n\tneedle\n");
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     ws.openFolder(f);
     ws.find()->setTab(FindTab::inFolder);
     ws.find()->setQuery(QStringLiteral("needle"));

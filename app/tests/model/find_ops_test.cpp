@@ -10,38 +10,22 @@
 #include "model/find_state.h"
 #include "model/prefs.h"
 #include "model/workspace.h"
+#include "scratch_dir.h"
 #include "test_support.h"
+#include "test_workspace.h"
 
 using oc::model::EditorDocument;
 using oc::model::FindState;
 using oc::model::Prefs;
 using oc::model::Utf16Range;
 using oc::model::Workspace;
+using oc::test::TestWorkspace;
 
 Q_DECLARE_METATYPE(Utf16Range)
 Q_DECLARE_METATYPE(std::optional<Utf16Range>)
 Q_DECLARE_METATYPE(oc::SearchMode)
 
 namespace {
-
-class TestWorkspace : public Workspace {
- public:
-  explicit TestWorkspace(Prefs &prefs) : Workspace(config(prefs)) {}
-
-  EditorDocument *addText(const QString &text, Utf16Range selection = {}) {
-    auto doc = std::make_unique<EditorDocument>(std::nullopt, text, QStringLiteral("UTF-8"), false,
-                                                oc::LineEnding::Lf, QStringLiteral("Plain Text"));
-    doc->setSelection(selection);
-    return add(std::move(doc));
-  }
-
- private:
-  static oc::model::WorkspaceConfig config(Prefs &prefs) {
-    oc::model::WorkspaceConfig c;
-    c.prefs = &prefs;
-    return c;
-  }
-};
 
 QList<Utf16Range> ranges(std::initializer_list<std::pair<int, int>> list) {
   QList<Utf16Range> out;
@@ -54,9 +38,7 @@ QList<Utf16Range> ranges(std::initializer_list<std::pair<int, int>> list) {
 class FindOpsTest : public oc::test::TestCase {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  int files_ = 0;
-  QString prefsFile() { return dir_.filePath("p" + oc::test::decimal(++files_) + ".ini"); }
+  oc::test::ScratchDir scratch_;
 
  private slots:
   void cleanup() { Prefs::instance().remove(Prefs::uiLanguage); }
@@ -100,7 +82,7 @@ class FindOpsTest : public oc::test::TestCase {
     QFETCH(bool, wrap);
     QFETCH(Utf16Range, selected);
     QFETCH(QString, status);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(text, from);
     ws.find()->setQuery(query);
@@ -117,7 +99,7 @@ class FindOpsTest : public oc::test::TestCase {
   }
 
   void stepsInSequence() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("ab ab ab"));
     ws.find()->setQuery(QStringLiteral("ab"));
@@ -135,7 +117,7 @@ class FindOpsTest : public oc::test::TestCase {
 
   void statusInVietnamese() {
     Prefs::instance().setText(Prefs::uiLanguage, QStringLiteral("vi"));
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     ws.addText(QStringLiteral("ab ab ab"));
     ws.find()->setQuery(QStringLiteral("ab"));
@@ -160,7 +142,7 @@ class FindOpsTest : public oc::test::TestCase {
     QFETCH(bool, forward);
     QFETCH(QList<Utf16Range>, steps);
     QFETCH(QStringList, statuses);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("ab ab ab ab"), Utf16Range(3, 8));
     ws.find()->setQuery(QStringLiteral("ab"));
@@ -174,7 +156,7 @@ class FindOpsTest : public oc::test::TestCase {
   }
 
   void inSelectionScopeEnds() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("ab ab ab ab"), Utf16Range(3, 8));
     FindState *find = ws.find();
@@ -214,7 +196,7 @@ class FindOpsTest : public oc::test::TestCase {
   }
 
   void inSelectionWithoutSelectionSearchesEverything() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("ab ab ab ab"), Utf16Range(4, 0));
     ws.find()->setQuery(QStringLiteral("ab"));
@@ -227,7 +209,7 @@ class FindOpsTest : public oc::test::TestCase {
 
   // The panel's replacement inside the scope keeps it, its end moved.
   void shiftedScopeHolds() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("ab ab ab ab"), Utf16Range(3, 8));
     ws.find()->setQuery(QStringLiteral("ab"));
@@ -250,7 +232,7 @@ class FindOpsTest : public oc::test::TestCase {
   // The list a repeated step reuses is the one a fresh search gives, also
   // after an edit or a change of options.
   void matchListFollowsTextAndOptions() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("Ab ab"));
     EditorDocument *other = ws.addText(QStringLiteral("ab ab ab"));
@@ -284,7 +266,7 @@ class FindOpsTest : public oc::test::TestCase {
     QFETCH(QString, query);
     QFETCH(oc::SearchMode, mode);
     QFETCH(bool, alert);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     prefs.setList(Prefs::findHistory, {"old"});
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(QStringLiteral("a(b"), Utf16Range(1, 1));
@@ -330,7 +312,7 @@ class FindOpsTest : public oc::test::TestCase {
     QFETCH(QString, text);
     QFETCH(Utf16Range, selection);
     QFETCH(QString, query);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(text, selection);
     FindState *find = ws.find();
@@ -365,7 +347,7 @@ class FindOpsTest : public oc::test::TestCase {
     QFETCH(QString, text);
     QFETCH(qint64, line);
     QFETCH(int, caret);
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     EditorDocument *doc = ws.addText(text, Utf16Range(1, 1));
     QSignalSpy changed(doc, &EditorDocument::changed);
@@ -376,7 +358,7 @@ class FindOpsTest : public oc::test::TestCase {
   }
 
   void noActiveDocumentDoesNothing() {
-    Prefs prefs(prefsFile());
+    Prefs prefs(scratch_.prefsFile());
     TestWorkspace ws(prefs);
     ws.find()->setQuery(QStringLiteral("ab"));
     QSignalSpy status(ws.find(), &FindState::statusChanged);

@@ -17,40 +17,19 @@
 #include "model/string_table.h"
 #include "model/workspace.h"
 #include "test_support.h"
+#include "test_workspace.h"
 
 using oc::model::DocKind;
 using oc::model::EditorDocument;
 using oc::model::Prefs;
 using oc::model::Utf16Range;
 using oc::model::Workspace;
+using oc::test::TestWorkspace;
 
 Q_DECLARE_METATYPE(Utf16Range)
 Q_DECLARE_METATYPE(std::optional<Utf16Range>)
 
 namespace {
-
-class TestWorkspace : public Workspace {
- public:
-  explicit TestWorkspace(Prefs &prefs) : Workspace(config(prefs)) {}
-
-  EditorDocument *addText(const QString &text, Utf16Range selection = {}) {
-    auto doc = std::make_unique<EditorDocument>(std::nullopt, text, QStringLiteral("UTF-8"), false,
-                                                oc::LineEnding::Lf, QStringLiteral("Plain Text"));
-    doc->setSelection(selection);
-    return add(std::move(doc));
-  }
-
-  bool settle() {
-    return QTest::qWaitFor([&] { return !saveWork().isActive(); }, 5000);
-  }
-
- private:
-  static oc::model::WorkspaceConfig config(Prefs &prefs) {
-    oc::model::WorkspaceConfig c;
-    c.prefs = &prefs;
-    return c;
-  }
-};
 
 using oc::test::write;
 

@@ -14,6 +14,7 @@
 #include "model/editor_document.h"
 #include "model/prefs.h"
 #include "test_support.h"
+#include "web_view_setup.h"
 #include "viewers/csv_table_model.h"
 #include "viewers/csv_table_view.h"
 #include "viewers/web_view.h"
@@ -61,29 +62,21 @@ std::unique_ptr<EditorDocument> document(const QString &text, const QString &lan
 class DocumentPreviewTest : public oc::test::TestCase {
   Q_OBJECT
 
-  std::unique_ptr<oc::model::Prefs> prefs_;
-  std::unique_ptr<oc::editor::Appearance> appearance_;
+  oc::test::WebViewSetup web_;
 
  private slots:
-  // The first web view of a process reports that offscreen has no GPU.
   void initTestCase() {
-    prefs_ = std::make_unique<oc::model::Prefs>(oc::test::uniquePath(u".conf"));
-    appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
-    appearance_->apply(QStringLiteral("light"));
-    oc::viewers::WebPreview warmUp;
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    web_.start(QStringLiteral("light"));
   }
   void cleanupTestCase() {
-    appearance_.reset();
-    prefs_.reset();
+    web_.finish();
   }
 
   void typingBurstRendersOnceAfterThePause() {
     CountingCore counting;
     counting.clock.start();
     auto doc = document("# a", "Markdown");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_, counting.core());
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance, counting.core());
     QTRY_COMPARE_WITH_TIMEOUT(counting.calls(), 1, 5000);  // the first result
     QString text = "# a";
     qint64 lastEdit = 0;
@@ -104,11 +97,11 @@ class DocumentPreviewTest : public oc::test::TestCase {
     CountingCore counting;
     counting.clock.start();
     auto doc = document("text", "Markdown");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_, counting.core());
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance, counting.core());
     QTRY_COMPARE_WITH_TIMEOUT(counting.calls(), 1, 5000);
-    appearance_->apply(QStringLiteral("dark"));
+    web_.appearance->apply(QStringLiteral("dark"));
     QTRY_COMPARE_WITH_TIMEOUT(preview.pageText(), QStringLiteral("<p>text|#E5A50A|dark</p>"), 5000);
-    appearance_->apply(QStringLiteral("light"));
+    web_.appearance->apply(QStringLiteral("light"));
     QTRY_COMPARE_WITH_TIMEOUT(counting.calls(), 3, 5000);
     QCOMPARE(counting.darkFlags, (QList<bool>{false, true, false}));
   }
@@ -118,7 +111,7 @@ class DocumentPreviewTest : public oc::test::TestCase {
     CountingCore counting;
     const QString text = "<!DOCTYPE html><p>hi</p><script>x()</script>";
     auto doc = document(text, "HTML");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_, counting.core());
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance, counting.core());
     QTRY_COMPARE_WITH_TIMEOUT(preview.pageText(), QLatin1String(oc::viewers::htmlScriptBlock) + text, 5000);
     QCOMPARE(QLatin1String(oc::viewers::htmlScriptBlock).size(), 71);
     QCOMPARE(counting.calls(), 0);
@@ -136,7 +129,7 @@ class DocumentPreviewTest : public oc::test::TestCase {
     QFETCH(QString, text);
     QFETCH(int, fields);
     auto doc = document(text, language);
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_);
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance);
     QVERIFY(preview.tableView());
     QVERIFY(!preview.webView());
     QTRY_VERIFY_WITH_TIMEOUT(preview.tableView()->model()->table().has_value(), 5000);
@@ -147,7 +140,7 @@ class DocumentPreviewTest : public oc::test::TestCase {
     QString text;
     for (int i = 1; i <= 9; ++i) text += "v" + oc::test::decimal(i) + ",x\n";
     auto doc = document(text, "CSV");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_);
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance);
     int changes = 0;
     connect(doc.get(), &EditorDocument::changed, this, [&] { ++changes; });
     preview.jump(7);
@@ -160,7 +153,7 @@ class DocumentPreviewTest : public oc::test::TestCase {
 
   void languageChangeReplacesTheChild() {
     auto doc = document("a,b\n1,2\n", "CSV");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_);
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance);
     QTRY_VERIFY_WITH_TIMEOUT(preview.tableView()->model()->table().has_value(), 5000);
     doc->setLanguage(QStringLiteral("HTML"));
     QVERIFY(!preview.tableView());
@@ -172,7 +165,7 @@ class DocumentPreviewTest : public oc::test::TestCase {
     CountingCore counting;
     counting.clock.start();
     auto doc = document("slow", "Markdown");
-    DocumentPreview preview(doc.get(), *prefs_, *appearance_, counting.core());
+    DocumentPreview preview(doc.get(), *web_.prefs, *web_.appearance, counting.core());
     QTRY_COMPARE_WITH_TIMEOUT(counting.calls(), 1, 5000);  // the slow one is running
     doc->editorDidChange(QStringLiteral("fast"));
     QTRY_COMPARE_WITH_TIMEOUT(preview.pageText(), QStringLiteral("<p>fast|#E5A50A|light</p>"), 5000);

@@ -10,6 +10,7 @@
 #include "model/prefs.h"
 #include "pdf_fixtures.h"
 #include "test_support.h"
+#include "web_view_setup.h"
 #include "viewers/document_preview.h"
 #include "viewers/image_viewer.h"
 #include "viewers/md_reader.h"
@@ -38,20 +39,14 @@ View viewOf(const QWidget *widget) {
 class DocumentViewTest : public oc::test::TestCase {
   Q_OBJECT
 
-  std::unique_ptr<oc::model::Prefs> prefs_;
-  std::unique_ptr<oc::editor::Appearance> appearance_;
+  oc::test::WebViewSetup web_;
 
  private slots:
   void initTestCase() {
-    prefs_ = std::make_unique<oc::model::Prefs>(oc::test::uniquePath(u".conf"));
-    appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
-    oc::viewers::WebPreview warmUp;  // the first view reports the missing GPU
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    web_.start();
   }
   void cleanupTestCase() {
-    appearance_.reset();
-    prefs_.reset();
+    web_.finish();
   }
 
   void viewForKind_data() {
@@ -88,8 +83,8 @@ class DocumentViewTest : public oc::test::TestCase {
     }
     doc.setReaderMode(readerMode);
     QWidget parent;
-    QCOMPARE(int(viewOf(oc::viewers::makeDocumentView(doc, *prefs_, *appearance_, &parent))), view);
-    QCOMPARE(int(viewOf(oc::viewers::makeDocumentPreview(doc, *prefs_, *appearance_, &parent))), preview);
+    QCOMPARE(int(viewOf(oc::viewers::makeDocumentView(doc, *web_.prefs, *web_.appearance, &parent))), view);
+    QCOMPARE(int(viewOf(oc::viewers::makeDocumentPreview(doc, *web_.prefs, *web_.appearance, &parent))), preview);
   }
 
   // A rename re-points the tab; the reader loads the file under its new name.
@@ -100,7 +95,7 @@ class DocumentViewTest : public oc::test::TestCase {
     doc.setKind(DocKind::pdf());
     QWidget parent;
     auto *reader = qobject_cast<oc::viewers::PdfReaderView *>(
-        oc::viewers::makeDocumentView(doc, *prefs_, *appearance_, &parent));
+        oc::viewers::makeDocumentView(doc, *web_.prefs, *web_.appearance, &parent));
     QVERIFY(reader);
     QCOMPARE(reader->controller()->pageCount(), 10);
     doc.setPath(second);

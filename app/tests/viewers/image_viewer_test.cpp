@@ -17,6 +17,7 @@
 
 #include "model/command_bus.h"
 #include "test_files.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 
 using oc::model::CommandBus;
@@ -24,14 +25,6 @@ using oc::viewers::ImageViewerView;
 using oc::viewers::ImageZoom;
 
 namespace {
-
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the view.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
 
 // An image of four coloured quarters, written in the given format.
 QString quarteredImage(QSize size, const char *format, QStringView suffix) {
@@ -88,7 +81,7 @@ class ImageViewerTest : public oc::test::TestCase {
 
  private slots:
   void initTestCase() {
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
+    oc::test::dropSizeHintWarnings();
     png_ = quarteredImage({800, 600}, "png", u".png");
   }
 

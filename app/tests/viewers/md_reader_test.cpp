@@ -20,7 +20,9 @@
 #include "model/editor_document.h"
 #include "model/number_text.h"
 #include "model/prefs.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
+#include "web_view_setup.h"
 #include "viewers/web_view.h"
 
 using namespace std::chrono_literals;
@@ -32,14 +34,6 @@ using oc::viewers::ReaderCore;
 using Placement = oc::viewers::MarkdownReaderView::TocPlacement;
 
 namespace {
-
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the view.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
 
 std::unique_ptr<EditorDocument> markdown(const QString &text) {
   return std::make_unique<EditorDocument>(std::nullopt, text, QStringLiteral("UTF-8"), false, oc::LineEnding::Lf,
@@ -108,8 +102,7 @@ struct FakeCore {
 class MdReaderTest : public oc::test::TestCase {
   Q_OBJECT
 
-  std::unique_ptr<Prefs> prefs_;
-  std::unique_ptr<oc::editor::Appearance> appearance_;
+  oc::test::WebViewSetup web_;
 
   void show(MarkdownReaderView &reader, int width) {
     reader.resize(width, 500);
@@ -120,21 +113,15 @@ class MdReaderTest : public oc::test::TestCase {
 
  private slots:
   void initTestCase() {
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
-    prefs_ = std::make_unique<Prefs>(oc::test::uniquePath(u".conf"));
-    appearance_ = std::make_unique<oc::editor::Appearance>(*prefs_);
-    appearance_->apply(QStringLiteral("light"));
-    oc::viewers::WebPreview warmUp;  // the first view reports the missing GPU
-    warmUp.showPage(QStringLiteral("<p>ready</p>"));
-    QTest::qWait(500);
+    oc::test::dropSizeHintWarnings();
+    web_.start(QStringLiteral("light"));
   }
   void init() {
     TestCase::init();
-    prefs_->remove(Prefs::readerScale);
+    web_.prefs->remove(Prefs::readerScale);
   }
   void cleanupTestCase() {
-    appearance_.reset();
-    prefs_.reset();
+    web_.finish();
   }
 
   // 's'/'l' the smaller and larger buttons, 'r' the reset command, 'i'
@@ -157,8 +144,8 @@ class MdReaderTest : public oc::test::TestCase {
     QFETCH(QString, label);
     FakeCore fake;
     auto doc = markdown("# A");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_, fake.core());
-    MarkdownReaderView other(doc.get(), *prefs_, *appearance_, fake.core());
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance, fake.core());
+    MarkdownReaderView other(doc.get(), *web_.prefs, *web_.appearance, fake.core());
     show(reader, 700);
     for (QChar step : steps) {
       if (step == u's') reader.smallerButton()->click();
@@ -171,7 +158,7 @@ class MdReaderTest : public oc::test::TestCase {
         CommandBus::instance().post(CommandBus::find);
       }
     }
-    QCOMPARE(prefs_->real(Prefs::readerScale), scale);  // written at once, exactly
+    QCOMPARE(web_.prefs->real(Prefs::readerScale), scale);  // written at once, exactly
     QCOMPARE(reader.scaleLabel()->text(), label);
     QCOMPARE(other.scaleLabel()->text(), label);  // every reader follows
     const QString expected = QStringLiteral("|light|") + oc::model::decimalText(int(float(scale) * 100));
@@ -188,12 +175,12 @@ class MdReaderTest : public oc::test::TestCase {
   void badStoredScale() {
     QFETCH(QString, stored);
     QFETCH(QString, label);
-    prefs_->setText(Prefs::readerScale, stored);
+    web_.prefs->setText(Prefs::readerScale, stored);
     auto doc = markdown("# A");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     QCOMPARE(reader.scaleLabel()->text(), label);
     reader.smallerButton()->click();  // steps go from the repaired value
-    QCOMPARE(prefs_->real(Prefs::readerScale), stored == u"5" ? 1.9 : 0.9);
+    QCOMPARE(web_.prefs->real(Prefs::readerScale), stored == u"5" ? 1.9 : 0.9);
   }
 
   void headingListPlacement_data() {
@@ -214,7 +201,7 @@ class MdReaderTest : public oc::test::TestCase {
     QFETCH(int, placement);
     QFETCH(int, listWidth);
     auto doc = markdown("# One\n\n## Two\n");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     show(reader, width);
     QTRY_COMPARE_WITH_TIMEOUT(reader.headingList()->count(), 2, 5000);
     QCOMPARE(reader.paneWide(), width >= 640);
@@ -237,7 +224,7 @@ class MdReaderTest : public oc::test::TestCase {
   // From the first click on, the choice holds in both layouts.
   void choiceHoldsAcrossWidths() {
     auto doc = markdown("# One\n");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     show(reader, 800);
     QTRY_COMPARE_WITH_TIMEOUT(reader.headingList()->count(), 1, 5000);
     reader.contentsButton()->click();
@@ -265,7 +252,7 @@ class MdReaderTest : public oc::test::TestCase {
     QFETCH(QString, text);
     QFETCH(int, width);
     auto doc = markdown(text);
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     show(reader, width);
     const QString page = oc::model::fromCore(oc::client::markdownReaderPage(oc::model::toCore(text), false,
                                                                             "#E5A50A", 1.0f));
@@ -282,7 +269,7 @@ class MdReaderTest : public oc::test::TestCase {
   // script intact; the same heading clicked again scrolls again.
   void headingClickScrollsThePage() {
     auto doc = markdown(longDocument("## Its {#it's}"));
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     show(reader, 900);
     QTRY_COMPARE_WITH_TIMEOUT(reader.headingList()->count(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(*reader.webView(), "!!document.getElementById(\"it's\")"), QVariant(true), 10000);
@@ -308,7 +295,7 @@ class MdReaderTest : public oc::test::TestCase {
       return std::vector<oc::MdHeading>{{1, "Top", 1, "top"}, {2, "Deep", 2, "a\\b'c"}};
     };
     auto doc = markdown("anything");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_, core);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance, core);
     show(reader, 900);
     QTRY_COMPARE_WITH_TIMEOUT(reader.headingList()->count(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(*reader.webView(), "!!document.getElementById(\"a\\\\b'c\")"), QVariant(true),
@@ -320,13 +307,13 @@ class MdReaderTest : public oc::test::TestCase {
   void darkFlipReloads() {
     FakeCore fake;
     auto doc = markdown("text");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_, fake.core());
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance, fake.core());
     QTRY_COMPARE_WITH_TIMEOUT(reader.pageText(), QStringLiteral("<p>text|light|100</p>"), 5000);
     const int loads = reader.webView()->loads();
-    appearance_->apply(QStringLiteral("dark"));
+    web_.appearance->apply(QStringLiteral("dark"));
     QTRY_COMPARE_WITH_TIMEOUT(reader.pageText(), QStringLiteral("<p>text|dark|100</p>"), 5000);
     QCOMPARE(reader.webView()->loads(), loads + 1);
-    appearance_->apply(QStringLiteral("light"));
+    web_.appearance->apply(QStringLiteral("light"));
     QTRY_COMPARE_WITH_TIMEOUT(reader.pageText(), QStringLiteral("<p>text|light|100</p>"), 5000);
   }
 
@@ -334,7 +321,7 @@ class MdReaderTest : public oc::test::TestCase {
   void stalePageIsDropped() {
     FakeCore fake;
     auto doc = markdown("slow");
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_, fake.core());
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance, fake.core());
     doc->editorDidChange(QStringLiteral("fast"));
     QTRY_COMPARE_WITH_TIMEOUT(reader.pageText(), QStringLiteral("<p>fast|light|100</p>"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(fake.finished.load(), 2, 5000);
@@ -345,7 +332,7 @@ class MdReaderTest : public oc::test::TestCase {
   void editLeavesReaderMode() {
     auto doc = markdown("# A");
     doc->setReaderMode(true);
-    MarkdownReaderView reader(doc.get(), *prefs_, *appearance_);
+    MarkdownReaderView reader(doc.get(), *web_.prefs, *web_.appearance);
     reader.editButton()->click();
     QVERIFY(!doc->readerMode());
   }

@@ -15,6 +15,7 @@
 #include "model/command_bus.h"
 #include "model/string_table.h"
 #include "pdf_fixtures.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 #include "viewers/pdf_controller.h"
 #include "viewers/pdf_page_view.h"
@@ -37,14 +38,6 @@ std::unique_ptr<PdfReaderView> shown(const QString &path) {
   return reader;
 }
 
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the reader.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
-
 void typeAndReturn(QLineEdit *field, const QString &text) {
   field->setText(text);
   QTest::keyClick(field, Qt::Key_Return);
@@ -56,7 +49,7 @@ class PdfReaderTest : public oc::test::TestCase {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { qtHandler = qInstallMessageHandler(dropPlatformNotes); }
+  void initTestCase() { oc::test::dropSizeHintWarnings(); }
 
   void content_data() {
     QTest::addColumn<QString>("path");

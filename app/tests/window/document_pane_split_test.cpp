@@ -8,27 +8,17 @@
 #include "model/editor_document.h"
 #include "model/workspace.h"
 #include "test_files.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 #include "window/document_pane.h"
 
 using oc::window::DocumentPane;
 
-namespace {
-
-QtMessageHandler qtHandler = nullptr;
-// The offscreen platform says this on every layout change of a window.
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
-
-}  // namespace
-
 class DocumentPaneSplitTest : public oc::test::TestCase {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { qtHandler = qInstallMessageHandler(dropPlatformNotes); }
+  void initTestCase() { oc::test::dropSizeHintWarnings(); }
 
   void editorBesidePreview() {
     const QString path = oc::test::uniquePath(u".md");

@@ -23,6 +23,7 @@
 #include "model/string_table.h"
 #include "model/workspace.h"
 #include "test_files.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 #include "window/folder_tree_model.h"
 #include "window/name_prompt.h"
@@ -109,14 +110,6 @@ struct Fixture {
   }
 };
 
-// The offscreen platform cannot pass a window's size limits on and says so
-// on every layout change; that says nothing about the sidebar.
-QtMessageHandler qtHandler = nullptr;
-void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  qtHandler(type, context, message);
-}
-
 }  // namespace
 
 class SidebarTest : public oc::test::TestCase {
@@ -125,7 +118,7 @@ class SidebarTest : public oc::test::TestCase {
  private slots:
   void initTestCase() {
     L::overrideSystemLanguages(QStringList{"en"});
-    qtHandler = qInstallMessageHandler(dropPlatformNotes);
+    oc::test::dropSizeHintWarnings();
   }
 
   // ---- open documents

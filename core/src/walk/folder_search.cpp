@@ -126,6 +126,14 @@ struct Jobs {
   fileio::Fd root;
   std::vector<std::string> folders;  // relative to the root, "" for the root
   std::vector<Job> files;            // in walk order
+
+  // A walk lists the files of one folder one after the other, so a folder
+  // is kept once, when its first file comes.
+  void add(const WalkEntry &e) {
+    std::string_view folder = folder_of(e.rel);
+    if (folders.empty() || folder != folders.back()) folders.emplace_back(folder);
+    files.push_back({e.path, e.rel, static_cast<uint32_t>(folders.size() - 1)});
+  }
 };
 
 // The regular files of the walk, in walk order, below the root opened once.
@@ -134,15 +142,9 @@ Result<Jobs> collect(const Walk &walk) {
   auto root = open_root_folder(walk.root());
   if (!root.ok()) return jobs;  // an unreadable root holds nothing to search
   jobs.root = std::move(root).value();
-  std::string_view last_folder;
   walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
     if (e.type != EntryType::File) return true;
-    std::string_view folder = folder_of(e.rel);
-    if (jobs.folders.empty() || folder != last_folder) {
-      jobs.folders.emplace_back(folder);
-      last_folder = jobs.folders.back();
-    }
-    jobs.files.push_back({e.path, e.rel, static_cast<uint32_t>(jobs.folders.size() - 1)});
+    jobs.add(e);
     return true;
   });
   return jobs;
@@ -502,7 +504,6 @@ bool collect_reporting(const Walk &walk, Jobs &jobs, const FolderProgressSink &s
   auto root = open_root_folder(walk.root());
   if (!root.ok()) return true;  // an unreadable root holds nothing to search
   jobs.root = std::move(root).value();
-  std::string_view last_folder;
   auto last = std::chrono::steady_clock::now();
   size_t seen = 0;
   bool go_on = true;
@@ -517,12 +518,7 @@ bool collect_reporting(const Walk &walk, Jobs &jobs, const FolderProgressSink &s
       }
     }
     if (e.type != EntryType::File) return true;
-    std::string_view folder = folder_of(e.rel);
-    if (jobs.folders.empty() || folder != last_folder) {
-      jobs.folders.emplace_back(folder);
-      last_folder = jobs.folders.back();
-    }
-    jobs.files.push_back({e.path, e.rel, static_cast<uint32_t>(jobs.folders.size() - 1)});
+    jobs.add(e);
     return true;
   });
   return go_on;
