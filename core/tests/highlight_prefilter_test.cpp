@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "highlight/engine.h"
 #include "highlight/grammar.h"
@@ -110,6 +112,54 @@ std::vector<std::string> all_stems() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Grammars, PrefilterKeepsMatches, testing::ValuesIn(all_stems()));
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The first lines of a file, up to about `limit` bytes.
+std::string head(const std::string &path, size_t limit) {
+  std::string t = read_file(path);
+  size_t nl = t.find('\n', std::min(limit, t.size()));
+  return nl == std::string::npos ? t : t.substr(0, nl + 1);
+}
+
+// Real code, hundreds of lines in one state carried on: the shortcuts
+// (patterns ruled out by their literals, results kept per line) against
+// searching every pattern from every position.
+TEST(Prefilter, RealFilesTokenizeAsWithoutIt) {
+  const std::string here = __FILE__;
+  const std::string root = here.substr(0, here.rfind("/core/tests/"));
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"javascript", head("/usr/share/javascript/jquery/jquery.js", 60000)},
+      {"cpp", head("/usr/include/c++/12/bits/stl_vector.h", 60000)},
+      {"markdown", head(root + "/node_modules/tm-grammars/README.md", 20000)},
+  };
+  for (const auto &[stem, text] : files) {
+    ASSERT_FALSE(text.empty()) << stem;
+    const oc::hl::Grammar *g = oc::hl::Registry::instance().find_stem(stem);
+    ASSERT_NE(g, nullptr);
+    oc::hl::Tokenizer fast(*g, oc::hl::TokenizerOptions{.prefilter = true, .shared_cache = false});
+    oc::hl::Tokenizer slow(*g, oc::hl::TokenizerOptions{.prefilter = false, .shared_cache = false});
+    std::vector<oc::hl::ScopeOp> a, b;
+    size_t line_no = 0, differing = 0;
+    for (size_t i = 0; i < text.size(); ++line_no) {
+      size_t nl = text.find('\n', i);
+      size_t end = nl == std::string::npos ? text.size() : nl + 1;
+      std::string_view line = std::string_view(text).substr(i, end - i);
+      i = end;
+      bool ok_a = fast.tokenize_line(line, a), ok_b = slow.tokenize_line(line, b);
+      bool same = ok_a == ok_b && a.size() == b.size();
+      for (size_t k = 0; same && k < a.size(); ++k)
+        same = a[k].offset == b[k].offset && a[k].kind == b[k].kind && a[k].scope == b[k].scope;
+      if (!same && ++differing <= 5) ADD_FAILURE() << stem << " line " << line_no + 1 << ": " << line;
+    }
+    EXPECT_EQ(differing, 0u) << stem;
+  }
+}
 
 TEST(Prefilter, TokenizingWithAndWithoutGivesTheSameScopes) {
   for (const char *stem : {"cpp", "javascript", "markdown", "html", "python"}) {

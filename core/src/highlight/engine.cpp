@@ -35,6 +35,9 @@ constexpr uint64_t kWorkPerClockRead = uint64_t{1} << 24;
 constexpr uint64_t kPlainSearchBytes = 4096;
 constexpr unsigned long kRetryWork = 1ul << 32;
 constexpr unsigned long kMinRetriesInMatch = 20'000;
+// Up to this many starts that could still beat a match found are tried one
+// by one rather than searched.
+constexpr int kFewStarts = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -477,17 +480,17 @@ struct Tokenizer::Impl {
     }
   }
 
-  // Searches one pattern from `pos`; the start, -1 for none, -2 on failure.
-  // A pattern's leftmost match from an earlier position of the same line
-  // still holds while it lies at or after `pos`, and so does finding none.
-  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
-             bool allow_g, OnigRegion **region) {
+  static constexpr int kUnknown = -3;
+
+  // What is known of one pattern from `pos` without searching (and, with
+  // `read_line`, from its literals): the start, -1 for none, kUnknown when
+  // it must be searched. A pattern's leftmost match from an earlier position
+  // of the same line still holds while it lies at or after `pos`, and so
+  // does finding none.
+  int known(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_g,
+            OnigRegion **region, bool read_line) {
     if (!compiled) return -1;
-    // Captured text tokenized again is a shorter line: it keeps its own entry
-    // so that the enclosing line's results survive.
-    size_t key = size_t{re->id()} * 2 + (line.nested ? 1 : 0);
-    if (key >= cache.size()) cache.resize(std::max(key + 1, cache.size() * 2));
-    CacheEntry &e = cache[key];
+    CacheEntry &e = entry(re, line);
     bool cacheable = !(re->has_anchor_g() && allow_g);
     if (cacheable && e.compiled == compiled && e.serial == line.serial && e.pos <= pos) {
       if (e.start < 0) return -1;
@@ -496,6 +499,7 @@ struct Tokenizer::Impl {
         return e.start;
       }
     }
+    if (!read_line) return kUnknown;
     if (use_prefilter && (!re->prefilter().may_start(line.bytes) ||
                           !re->prefilter().may_match(std::string_view(
                               line.str + pos, static_cast<size_t>(line.len - pos))))) {
@@ -507,8 +511,47 @@ struct Tokenizer::Impl {
       }
       return -1;
     }
+    return kUnknown;
+  }
+
+  // Captured text tokenized again is a shorter line: it keeps its own entry
+  // so that the enclosing line's results survive.
+  CacheEntry &entry(const Regex *re, const Line &line) {
+    size_t key = size_t{re->id()} * 2 + (line.nested ? 1 : 0);
+    if (key >= cache.size()) cache.resize(std::max(key + 1, cache.size() * 2));
+    return cache[key];
+  }
+
+  // One pattern from `pos`, searched unless known, for a match starting at
+  // or before `last` (any, when negative): the start, -1 for none, -2 on
+  // failure.
+  int search(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+             bool allow_g, OnigRegion **region, int last = -1) {
+    int k = known(re, compiled, line, pos, allow_g, region, true);
+    if (k != kUnknown) return k;
+    CacheEntry &e = entry(re, line);
+    bool cacheable = !(re->has_anchor_g() && allow_g);
     if (!e.region) e.region = onig_region_new();
-    int r = timed_search(re, compiled, line, pos, allow_a, allow_g, e.region);
+    int r;
+    // When a match already found leaves only a few starts that could beat
+    // it, those are tried alone rather than searching on to this pattern's
+    // own match or the line's end. (\G would hold at each of them.)
+    if (use_prefilter && last >= pos && last - pos < kFewStarts &&
+        (last - pos + 1) * 4 <= line.len - pos && cacheable &&
+        static_cast<uint64_t>(line.len - pos) < kPlainSearchBytes) {
+      uint64_t rest = static_cast<uint64_t>(line.len - pos) + 1;
+      if (over_budget(rest * static_cast<uint64_t>(last - pos + 1))) return -2;
+      searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
+      r = searcher.match_from(compiled, line.str, line.str + line.len, line.str + pos,
+                              line.str + last, e.region);
+      if (r == -1) {
+        // Says nothing of later starts, and the region is spent.
+        e.serial = 0;
+        return -1;
+      }
+    } else {
+      r = timed_search(re, compiled, line, pos, allow_a, allow_g, e.region);
+    }
     if (r == -2) {
       failed = true;
       return -2;
@@ -528,38 +571,67 @@ struct Tokenizer::Impl {
   }
 
   // Leftmost match over the end pattern and the items; ties go to the
-  // earlier pattern. 1 found, 0 none, -1 failure.
+  // earlier pattern. 1 found, 0 none, -1 failure. Whatever is known without
+  // searching comes first: the best of it bounds where the patterns that
+  // must be searched can still win.
+  struct Pending {
+    const Regex *re;
+    OnigRegex compiled;
+    const Rule *rule;
+    int order;
+  };
+  std::vector<Pending> pending_buf;
+
   int scan(std::vector<ScanItem> &items, const Regex *end, bool end_last, const Line &line, int pos,
            bool allow_a, bool allow_g, MatchResult &best) {
-    int best_start = -1;
-    // Each pattern is searched once per scan, so the region of the best one
-    // stays as it was until the end.
+    int best_start = -1, best_order = 0;
+    // Each pattern is looked at once per scan, so the region of the best
+    // one stays as it was until the end.
     OnigRegion *best_region = nullptr;
     const Rule *best_rule = nullptr;
-    auto consider = [&](const Regex *re, OnigRegex compiled, const Rule *rule) -> int {
-      OnigRegion *region = nullptr;
-      int s = search(re, compiled, line, pos, allow_a, allow_g, &region);
-      if (s == -2) return -1;
-      if (s >= 0 && (best_start < 0 || s < best_start)) {
+    std::vector<Pending> &pending = pending_buf;
+    const size_t pending_from = pending.size();
+    int order = 0;
+    auto take = [&](int s, OnigRegion *region, const Rule *rule, int ord) {
+      if (s >= 0 && (best_start < 0 || s < best_start || (s == best_start && ord < best_order))) {
         best_start = s;
+        best_order = ord;
         best_rule = rule;
         best_region = region;
       }
-      return (best_start == pos) ? 1 : 0;  // nothing can beat a match at pos
     };
-    if (end && !end_last) {
-      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
-    }
-    if (best_start != pos) {
-      for (ScanItem &it : items) {
-        int r = consider(it.re, it.variant(allow_a, allow_g), it.rule);
-        if (r < 0) return -1;
-        if (r > 0) break;
+    auto look = [&](const Regex *re, OnigRegex compiled, const Rule *rule) {
+      OnigRegion *region = nullptr;
+      int s = known(re, compiled, line, pos, allow_g, &region, false);
+      if (s == kUnknown)
+        pending.push_back({re, compiled, rule, order});
+      else
+        take(s, region, rule, order);
+      ++order;
+      return best_start == pos;  // nothing after this can beat a match at pos
+    };
+    bool done = false;
+    if (end && !end_last) done = look(end, end->get(allow_a, allow_g), nullptr);
+    for (size_t k = 0; !done && k < items.size(); ++k)
+      done = look(items[k].re, items[k].variant(allow_a, allow_g), items[k].rule);
+    if (!done && end && end_last) look(end, end->get(allow_a, allow_g), nullptr);
+    int result = 1;
+    for (size_t k = pending_from; k < pending.size(); ++k) {
+      const Pending p = pending[k];
+      // An earlier pattern wins a tie; a later one must start before.
+      int last = best_start < 0 ? -1 : p.order < best_order ? best_start : best_start - 1;
+      if (best_start >= 0 && last < pos) continue;
+      OnigRegion *region = nullptr;
+      int s = search(p.re, p.compiled, line, pos, allow_a, allow_g, &region, last);
+      if (s == -2) {
+        result = -1;
+        break;
       }
+      if (s >= 0 && last >= 0 && s > last) continue;
+      take(s, region, p.rule, p.order);
     }
-    if (end && end_last && best_start != pos) {
-      if (consider(end, end->get(allow_a, allow_g), nullptr) < 0) return -1;
-    }
+    pending.resize(pending_from);
+    if (result < 0) return -1;
     if (best_start < 0) return 0;
     take_groups(best_region, best);
     best.rule = best_rule;

@@ -27,7 +27,8 @@ enum class LineFailure : uint8_t { None, TooLong, NotUtf8, Limits, Budget };
 
 struct TokenizerOptions {
   // False searches every pattern even where its literals are missing from the
-  // line (for checking that the shortcut changes nothing).
+  // line, and each over the whole rest of it (for checking that the
+  // shortcuts change nothing).
   bool prefilter = true;
   // Lines are taken from and kept in the process's line cache.
   bool shared_cache = true;

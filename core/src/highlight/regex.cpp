@@ -202,4 +202,21 @@ int Searcher::search(OnigRegex re, const char *str, const char *end, const char 
   return -2;
 }
 
+int Searcher::match_from(OnigRegex re, const char *str, const char *end, const char *start,
+                         const char *last, OnigRegion *region) {
+  const auto *s = reinterpret_cast<const OnigUChar *>(str);
+  const auto *e = reinterpret_cast<const OnigUChar *>(end);
+  for (const char *at = start; at <= last;) {
+    int r = onig_match_with_param(re, s, e, reinterpret_cast<const OnigUChar *>(at), region,
+                                  ONIG_OPTION_NONE, mp_);
+    if (r >= 0) return static_cast<int>(at - str);
+    if (r != ONIG_MISMATCH) return -2;
+    if (at == end) break;
+    // On to the next character's first byte (the text is valid UTF-8).
+    do ++at;
+    while (at < end && (static_cast<unsigned char>(*at) & 0xC0) == 0x80);
+  }
+  return -1;
+}
+
 }  // namespace oc::hl

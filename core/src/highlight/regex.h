@@ -89,6 +89,11 @@ class Searcher {
   // Searches str..end from start; >= 0 is the match start, -1 no match, -2
   // the search failed (retry limit or engine error).
   int search(OnigRegex re, const char *str, const char *end, const char *start, OnigRegion *region);
+  // The leftmost match starting in [start, last] of a pattern without \G,
+  // tried at each start in turn (a search's range would also cut the text
+  // the match may read); answers as search().
+  int match_from(OnigRegex re, const char *str, const char *end, const char *start,
+                 const char *last, OnigRegion *region);
   OnigMatchParam *param() { return mp_; }
   // The budget watched searches answer to (none: they never fail on time).
   void set_budget(SearchBudget *budget);
