@@ -196,6 +196,9 @@ T read_whole(const uint8_t *data, size_t len) {
 template <class T>
 Bytes encode_value(const T &v) {
   Bytes out;
+  // Room from the start: GCC 12 at -O2 otherwise misreads the first ranged
+  // insert into an empty vector as an overflow (-Wstringop-overflow).
+  out.reserve(64);
   write_value(out, v);
   return out;
 }
