@@ -1,6 +1,8 @@
 #include "window/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace oc::window {
 
@@ -30,6 +32,13 @@ void FileDialogProvider::request(QWidget *parent, const DialogRequest &request, 
     answer(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
   });
   dialog->open();
+  // Qt's own small default clips the size and type columns; never larger
+  // than the screen the window is on. Set once open: Qt sizes the dialog's
+  // widgets when it builds them on showing.
+  QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  QSize size(800, 520);
+  if (screen) size = size.boundedTo(screen->availableGeometry().size());
+  dialog->resize(size);
 }
 
 }  // namespace oc::window

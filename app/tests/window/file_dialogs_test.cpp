@@ -2,6 +2,7 @@
 // window-modal QFileDialog open, set up as asked, and the answer arrives
 // when the dialog closes.
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,9 @@ class FileDialogsTest : public oc::test::TestCase {
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Pick"));
     QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Take"));
     QCOMPARE(dialog->directory().absolutePath(), dir.path());
+    // Wide enough for whole size and type columns, yet on the screen.
+    QCOMPARE(dialog->size(),
+             QSize(800, 520).boundedTo(parent.screen()->availableGeometry().size()));
     dialog->reject();
     QCOMPARE(answers, 1);
     QVERIFY(answered.isEmpty());
