@@ -122,6 +122,7 @@ FileCompareView::FileCompareView(oc::model::EditorDocument &doc, oc::model::Work
   connect(doc_, &oc::model::EditorDocument::refreshTokenChanged, this, &FileCompareView::run);
   connect(&prefs_, &Prefs::changed, this, [this](const QString &key) {
     if (key == Prefs::fontSize) applyFont();
+    if (key == Prefs::theme) applyColours();
   });
   connect(&appearance_, &oc::editor::Appearance::changed, this, &FileCompareView::applyColours);
   // Inside the post, on the posting thread: a menu's F7 acts before it returns.
@@ -255,8 +256,17 @@ void FileCompareView::applyFont() {
   rowsView_->relayout();
 }
 
+// The rows are text like the editor's: they take the editor theme's
+// ground and ink, not the window's, which stays light under a sepia theme.
 void FileCompareView::applyColours() {
-  delegate_->setColours(RowColours::make(palette(), appearance_.effectiveDark()));
+  const oc::editor::EditorTheme theme =
+      oc::editor::EditorTheme::resolve(prefs_.text(Prefs::theme), appearance_.effectiveDark());
+  QPalette p = rowsView_->palette();
+  p.setColor(QPalette::Base, theme.background);
+  p.setColor(QPalette::Text, theme.foreground);
+  p.setColor(QPalette::PlaceholderText, theme.gutterText);
+  rowsView_->setPalette(p);
+  delegate_->setColours(RowColours::make(p, theme.background.lightnessF() < 0.5));
   rowsView_->viewport()->update();
 }
 

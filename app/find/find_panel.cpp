@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -345,12 +346,22 @@ void FindPanel::bind() {
   connect(historyMenu_, &QMenu::triggered, this,
           [this](QAction *a) { ws_.find()->setQuery(a->data().toString()); });
 
-  auto showStatus = [this] {
-    status_->setText(ws_.find()->status());
-    status_->setVisible(!ws_.find()->status().isEmpty());
+  // One status line serves both the document and the folder: each keeps its
+  // own text so a count in the document is not read as a folder summary.
+  auto takeStatus = [this] {
+    const bool folder = ws_.find()->tab() == FindTab::inFolder || c_.folderTaskRunning() ||
+                        folderTaskEnding_;
+    (folder ? folderStatus_ : documentStatus_) = ws_.find()->status();
+    showStatus();
   };
-  showStatus();
-  connect(&f, &FindState::statusChanged, this, showStatus);
+  takeStatus();
+  connect(&f, &FindState::statusChanged, this, takeStatus);
+  // A folder task tells its outcome just after it is no longer running.
+  connect(&c_, &FindController::tasksChanged, this, [this] {
+    if (c_.folderTaskRunning() || folderTaskEnding_) return;
+    folderTaskEnding_ = true;
+    QTimer::singleShot(0, this, [this] { folderTaskEnding_ = false; });
+  });
   connect(&f, &FindState::searchingChanged, this, [this] {
     updateProgress();
     updateButtons();
@@ -390,6 +401,14 @@ void FindPanel::layoutTab() {
   }
   for (QPushButton *b : buttons_) b->setVisible(b->property("tab").toInt() == int(tab));
   results_->setVisible(folder && (f.folderReport().has_value() || c_.results().fileCount() > 0));
+  showStatus();
+}
+
+void FindPanel::showStatus() {
+  const QString &text =
+      ws_.find()->tab() == FindTab::inFolder ? folderStatus_ : documentStatus_;
+  status_->setText(text);
+  status_->setVisible(!text.isEmpty());
 }
 
 void FindPanel::updateButtons() {

@@ -66,6 +66,7 @@ class FindPanel final : public QWidget {
   void bind();
   // Shows what belongs to the current tab and mode.
   void layoutTab();
+  void showStatus();
   void updateButtons();
   void updateProgress();
   void rebuildHistory();
@@ -93,6 +94,9 @@ class FindPanel final : public QWidget {
   QProgressBar *progress_ = nullptr;
   QLabel *status_ = nullptr;
   FolderResults *results_ = nullptr;
+  QString documentStatus_;
+  QString folderStatus_;
+  bool folderTaskEnding_ = false;
 };
 
 }  // namespace oc::find

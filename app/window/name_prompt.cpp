@@ -1,10 +1,13 @@
 #include "window/name_prompt.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/file_node.h"
 #include "model/paths.h"
 #include "model/string_table.h"
 #include "model/workspace.h"
@@ -29,6 +32,16 @@ QString title(const std::optional<NameRequest> &request) {
   return QString();
 }
 
+// Where a new item goes, as the user sees the tree: relative to the open
+// folder, or that folder's name for the folder itself.
+QString placeText(const oc::model::Workspace &ws, const std::optional<NameRequest> &request) {
+  if (!request || request->kind == NameRequest::Kind::rename) return QString();
+  const oc::model::FileNode *root = ws.root();
+  if (!root) return request->path;
+  const QString relative = QDir(root->path()).relativeFilePath(request->path);
+  return relative.isEmpty() || relative == QLatin1String(".") ? root->name() : relative;
+}
+
 }  // namespace
 
 QString trimName(const QString &name) {
@@ -43,6 +56,16 @@ NamePrompt::NamePrompt(oc::model::Workspace &ws, QWidget *parent) : QDialog(pare
   setWindowModality(Qt::WindowModal);
   setMinimumWidth(280);
   auto *column = new QVBoxLayout(this);
+  heading_ = new QLabel(this);
+  heading_->setTextFormat(Qt::PlainText);
+  QFont bold = heading_->font();
+  bold.setBold(true);
+  heading_->setFont(bold);
+  column->addWidget(heading_);
+  place_ = new QLabel(this);
+  place_->setTextFormat(Qt::PlainText);
+  place_->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(place_);
   field_ = new QLineEdit(this);
   field_->setPlaceholderText(L::t(u"name"));
   column->addWidget(field_);
@@ -65,6 +88,9 @@ void NamePrompt::ask(std::optional<NameRequest> request) {
   }
   request_ = std::move(request);
   setWindowTitle(title(request_));
+  heading_->setText(windowTitle());
+  place_->setText(placeText(ws_, request_));
+  place_->setVisible(!place_->text().isEmpty());
   if (request_) {
     if (!isVisible()) open();
     field_->setFocus();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 namespace oc::model {
@@ -40,12 +41,18 @@ class NamePrompt final : public QDialog {
   void ask(std::optional<NameRequest> request);
   const std::optional<NameRequest> &request() const { return request_; }
   QLineEdit *field() const { return field_; }
+  // The prompt's text, shown also where no window manager draws the title,
+  // and, for a new item, the folder it goes into.
+  QLabel *heading() const { return heading_; }
+  QLabel *place() const { return place_; }
   // The OK action.
   void commit();
 
  private:
   oc::model::Workspace &ws_;
   std::optional<NameRequest> request_;
+  QLabel *heading_ = nullptr;
+  QLabel *place_ = nullptr;
   QLineEdit *field_ = nullptr;
 };
 

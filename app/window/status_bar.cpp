@@ -205,20 +205,43 @@ QMenu *StatusBar::languageMenu() const { return languageButton_->menu(); }
 void StatusBar::buildEncodingMenu(QMenu *menu) {
   addHeader(menu, L::t(u"reopenWith"));
   for (const QString &name : encodings()) {
-    QAction *item = menu->addAction(name);
+    QAction *item = checkable(menu->addAction(name));
     connect(item, &QAction::triggered, this, [this, name] { reopenWith(name); });
     reopenActions_.append(item);
   }
   menu->addSeparator();
   addHeader(menu, L::t(u"convertTo"));
   for (const QString &name : encodings()) {
-    connect(menu->addAction(name), &QAction::triggered, this, [this, name] {
+    QAction *item = checkable(menu->addAction(name));
+    connect(item, &QAction::triggered, this, [this, name] {
       if (doc_) ws_.convert(doc_, name, false);
     });
+    convertActions_.append(item);
   }
-  connect(menu->addAction(QStringLiteral("UTF-8 BOM")), &QAction::triggered, this, [this] {
+  convertBom_ = checkable(menu->addAction(QStringLiteral("UTF-8 BOM")));
+  connect(convertBom_, &QAction::triggered, this, [this] {
     if (doc_) ws_.convert(doc_, QStringLiteral("UTF-8"), true);
   });
+}
+
+QAction *StatusBar::checkable(QAction *action) {
+  action->setCheckable(true);
+  // A click toggles the mark by itself; the document decides what is current,
+  // also when the choice was the current one, refused or is still being asked.
+  connect(action, &QAction::triggered, this, &StatusBar::showChecks);
+  return action;
+}
+
+void StatusBar::showChecks() {
+  const QString encoding = doc_ ? doc_->encoding() : QString();
+  const bool bom = doc_ && doc_->hasBom();
+  for (QAction *item : reopenActions_) item->setChecked(doc_ && item->text() == encoding);
+  for (QAction *item : convertActions_)
+    item->setChecked(doc_ && !bom && item->text() == encoding);
+  if (convertBom_) convertBom_->setChecked(bom && encoding == QLatin1String("UTF-8"));
+  for (QAction *item : eolActions_) item->setChecked(doc_ && item->text() == eolLabel(doc_->eol()));
+  for (QAction *item : languageActions_)
+    item->setChecked(doc_ && item->text() == doc_->language());
 }
 
 void StatusBar::reopenWith(const QString &encoding) {
@@ -233,21 +256,24 @@ void StatusBar::reopenWith(const QString &encoding) {
 void StatusBar::buildEolMenu(QMenu *menu) {
   for (const EolEntry &entry : kEols) {
     const oc::LineEnding eol = entry.eol;
-    connect(menu->addAction(QString::fromLatin1(entry.label)), &QAction::triggered, this,
-            [this, eol] {
-              if (!doc_) return;
-              doc_->setEol(eol);
-              // A baseline no real text equals: modified until saved with it.
-              doc_->restoreDirty(QString(QChar(0)));
-            });
+    QAction *item = menu->addAction(QString::fromLatin1(entry.label));
+    connect(item, &QAction::triggered, this, [this, eol] {
+      if (!doc_) return;
+      doc_->setEol(eol);
+      // A baseline no real text equals: modified until saved with it.
+      doc_->restoreDirty(QString(QChar(0)));
+    });
+    eolActions_.append(checkable(item));
   }
 }
 
 void StatusBar::buildLanguageMenu(QMenu *menu) {
   for (const QString &name : languages()) {
-    connect(menu->addAction(name), &QAction::triggered, this, [this, name] {
+    QAction *item = menu->addAction(name);
+    connect(item, &QAction::triggered, this, [this, name] {
       if (doc_) doc_->setLanguage(name);
     });
+    languageActions_.append(checkable(item));
   }
 }
 
@@ -313,6 +339,7 @@ void StatusBar::showDocument() {
   languageButton_->setText(doc_->language());
   const bool hasPath = doc_->path().has_value();
   for (QAction *item : reopenActions_) item->setEnabled(hasPath);
+  showChecks();
   warning_->setVisible(doc_->warning().has_value());
   if (doc_->warning()) warningText_->setText(*doc_->warning());
 }

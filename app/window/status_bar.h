@@ -76,6 +76,8 @@ class StatusBar final : public QWidget {
   void showWords();
   void showDocument();
   void showBadge();
+  QAction *checkable(QAction *action);
+  void showChecks();
   void reopenWith(const QString &encoding);
 
   oc::model::Workspace &ws_;
@@ -96,6 +98,10 @@ class StatusBar final : public QWidget {
   QToolButton *languageButton_ = nullptr;
   QWidget *badge_ = nullptr;
   QList<QAction *> reopenActions_;
+  QList<QAction *> convertActions_;
+  QAction *convertBom_ = nullptr;
+  QList<QAction *> eolActions_;
+  QList<QAction *> languageActions_;
 };
 
 }  // namespace oc::window

@@ -21,6 +21,7 @@
 #include "compare/diff_rows_view.h"
 #include "compare/file_compare_view.h"
 #include "editor/appearance.h"
+#include "editor/theme.h"
 #include "model/command_bus.h"
 #include "model/editor_document.h"
 #include "model/prefs.h"
@@ -46,6 +47,8 @@ QByteArray lines(int count, const QByteArray &prefix = "line ") {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(oc::editor::EditorTheme)
 
 class FileViewTest : public oc::test::TestCase {
   Q_OBJECT
@@ -319,6 +322,29 @@ class FileViewTest : public oc::test::TestCase {
     QCOMPARE(qRound(v->rowDelegate()->colours().changed.alphaF() * 100), 15);
     QCOMPARE(qRound(v->rowDelegate()->colours().inserted.alphaF() * 100), 15);
     QCOMPARE(qRound(v->rowDelegate()->colours().addedStretch.alphaF() * 100), 35);
+  }
+
+  // The rows are painted on the editor theme's ground in its ink, also
+  // under a theme the window's own colours know nothing of.
+  void rowsTakeTheEditorTheme_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<oc::editor::EditorTheme>("expected");
+    QTest::newRow("sepia") << "sepia" << oc::editor::EditorTheme::sepia();
+    QTest::newRow("dark") << "dark" << oc::editor::EditorTheme::dark();
+    QTest::newRow("light") << "light" << oc::editor::EditorTheme::light();
+  }
+  void rowsTakeTheEditorTheme() {
+    QFETCH(QString, theme);
+    QFETCH(oc::editor::EditorTheme, expected);
+    auto v = view(file("a.txt", "x\n"), file("b.txt", "y\n"));
+    prefs_->setText(Prefs::theme, theme);  // chosen while shown
+    const QPalette p = v->rowsView()->viewport()->palette();
+    QCOMPARE(p.color(QPalette::Base), expected.background);
+    QCOMPARE(p.color(QPalette::Text), expected.foreground);
+    QCOMPARE(v->rowDelegate()->colours().text, expected.foreground);
+    QCOMPARE(qRound(v->rowDelegate()->colours().changed.alphaF() * 100),
+             expected.background.lightnessF() < 0.5 ? 12 : 15);
+    prefs_->remove(Prefs::theme);
   }
 
   void rowsAtLeast700Wide() {

@@ -105,7 +105,8 @@ class FindStripTest : public oc::test::TestCase {
     QCOMPARE(panel.defaultButton()->property("key").toString(), defaultKey);
     // Switching tabs changes nothing else.
     QCOMPARE(ws.find()->status(), QStringLiteral("kept"));
-    QVERIFY(panel.statusLabel()->isVisibleTo(&panel));
+    // The document's status is not the folder's.
+    QCOMPARE(panel.statusLabel()->isVisibleTo(&panel), tab != FindTab::inFolder);
     QVERIFY(!panel.historyButton()->isVisibleTo(&panel));
     // Bound both ways.
     panel.option("matchCase")->setChecked(true);
@@ -116,6 +117,40 @@ class FindStripTest : public oc::test::TestCase {
     QCOMPARE(panel.queryField()->text(), QStringLiteral("from the menu"));
     QTest::keyClicks(panel.queryField(), QStringLiteral("!"));
     QCOMPARE(ws.find()->query(), QStringLiteral("from the menu!"));
+  }
+
+  // Each tab shows the status told while it was current: the document's
+  // tabs share one, the folder tab has its own.
+  void statusBelongsToItsTab_data() {
+    QTest::addColumn<QList<FindTab>>("told");  // a status told on each of these in turn
+    QTest::addColumn<FindTab>("shownOn");
+    QTest::addColumn<QString>("shown");
+    const QList<FindTab> docThenFolder{FindTab::find, FindTab::inFolder};
+    QTest::newRow("a document count is not the folder's") << QList<FindTab>{FindTab::find}
+                                                          << FindTab::inFolder << "";
+    QTest::newRow("the folder keeps its summary") << docThenFolder << FindTab::inFolder
+                                                  << "status 2";
+    QTest::newRow("the document keeps its count") << docThenFolder << FindTab::find
+                                                  << "status 1";
+    QTest::newRow("the document tabs share one") << docThenFolder << FindTab::mark
+                                                 << "status 1";
+    QTest::newRow("the newest of the document") << QList<FindTab>{FindTab::find, FindTab::replace}
+                                                << FindTab::find << "status 2";
+  }
+  void statusBelongsToItsTab() {
+    QFETCH(QList<FindTab>, told);
+    QFETCH(FindTab, shownOn);
+    Prefs prefs(prefsFile());
+    Workspace ws(config(prefs));
+    FindPanel panel(ws);
+    const QStringList texts{QStringLiteral("status 1"), QStringLiteral("status 2")};
+    for (qsizetype i = 0; i < told.size(); ++i) {
+      panel.tabs()->setCurrentIndex(int(told[i]));
+      ws.find()->setStatus(texts[i]);
+    }
+    panel.tabs()->setCurrentIndex(int(shownOn));
+    QTEST(panel.statusLabel()->text(), "shown");
+    QCOMPARE(panel.statusLabel()->isVisibleTo(&panel), !panel.statusLabel()->text().isEmpty());
   }
 
   // Every assignment of true, also to a strip already shown, brings the

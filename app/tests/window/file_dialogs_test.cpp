@@ -2,8 +2,11 @@
 // window-modal QFileDialog open, set up as asked, and the answer arrives
 // when the dialog closes.
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "test_files.h"
 #include "test_support.h"
@@ -61,6 +64,9 @@ class FileDialogsTest : public oc::test::TestCase {
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Pick"));
     QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Take"));
     QCOMPARE(dialog->directory().absolutePath(), dir.path());
+    // Wide enough for whole size and type columns, yet on the screen.
+    QCOMPARE(dialog->size(),
+             QSize(800, 520).boundedTo(parent.screen()->availableGeometry().size()));
     dialog->reject();
     QCOMPARE(answers, 1);
     QVERIFY(answered.isEmpty());
@@ -84,6 +90,33 @@ class FileDialogsTest : public oc::test::TestCase {
     QCOMPARE(answered, QStringList{dir.filePath("Untitled 2")});
     // The dialog deletes itself once closed.
     QTRY_VERIFY(!parent.findChild<QFileDialog *>());
+  }
+
+  // Once the folder is listed, no detail column is narrower than what it
+  // shows ("150 bytes", not "15…tes").
+  void detailColumnsReadWhole() {
+    QTemporaryDir dir;
+    oc::test::write(dir.filePath("a file with a long name.markdown"), QByteArray(150, 'x'));
+    oc::test::write(dir.filePath("b.txt"), QByteArray(2000, 'y'));
+    QWidget parent;
+    parent.show();
+    DialogRequest request;
+    request.mode = DialogRequest::Mode::ExistingFile;
+    request.directory = dir.path();
+    FileDialogProvider provider;
+    provider.request(&parent, request, [](const QStringList &) {});
+    auto *dialog = parent.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    auto *view = dialog->findChild<QTreeView *>();
+    QVERIFY(view);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+    const QAbstractItemView *cells = view;  // the widths its cells ask for
+    for (int column = 1; column < view->header()->count(); ++column) {
+      if (view->header()->isSectionHidden(column)) continue;
+      QTRY_VERIFY2(view->header()->sectionSize(column) >= cells->sizeHintForColumn(column),
+                   qPrintable(view->model()->headerData(column, Qt::Horizontal).toString()));
+    }
+    dialog->reject();
   }
 };
 

@@ -256,21 +256,22 @@ class SidebarTest : public oc::test::TestCase {
     QTest::addColumn<QString>("row");  // "" for the folder menu
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("place");  // shown in the prompt; "" for the open folder's name
     QTest::newRow("file row: its folder") << "src/main.cpp"
                                           << "New File"
-                                          << "src/n.txt";
+                                          << "src/n.txt" << "src";
     QTest::newRow("folder row: inside it") << "src"
                                            << "New File"
-                                           << "src/n.txt";
+                                           << "src/n.txt" << "src";
     QTest::newRow("folder menu: the root") << ""
                                            << "New File"
-                                           << "n.txt";
+                                           << "n.txt" << "";
     QTest::newRow("folder inside a folder row") << "src/lib"
                                                 << "New Folder"
-                                                << "src/lib/n.txt";
+                                                << "src/lib/n.txt" << "src/lib";
     QTest::newRow("folder at the root") << ""
                                         << "New Folder"
-                                        << "n.txt";
+                                        << "n.txt" << "";
   }
   void newItemsGoWhereTheMenuWasOpened() {
     QFETCH(QString, row);
@@ -284,6 +285,11 @@ class SidebarTest : public oc::test::TestCase {
       f.treeItem(row, command);
     QVERIFY(f.sidebar->prompt()->isVisible());
     QCOMPARE(f.sidebar->prompt()->windowTitle(), command);
+    // Readable without a title bar: the same text inside, and where it goes.
+    QCOMPARE(f.sidebar->prompt()->heading()->text(), command);
+    QFETCH(QString, place);
+    QCOMPARE(f.sidebar->prompt()->place()->text(), place.isEmpty() ? f.ws->root()->name() : place);
+    QVERIFY(f.sidebar->prompt()->place()->isVisible());
     QCOMPARE(f.sidebar->prompt()->field()->text(), QString());
     QCOMPARE(f.sidebar->prompt()->field()->placeholderText(), QStringLiteral("Name"));
     f.answerPrompt("n.txt");
@@ -339,6 +345,8 @@ class SidebarTest : public oc::test::TestCase {
     Fixture f;
     f.treeItem("a.txt", "Rename…");
     QCOMPARE(f.sidebar->prompt()->windowTitle(), QStringLiteral("Rename…"));
+    QCOMPARE(f.sidebar->prompt()->heading()->text(), QStringLiteral("Rename…"));
+    QVERIFY(!f.sidebar->prompt()->place()->isVisible());
     QCOMPARE(f.sidebar->prompt()->field()->text(), QStringLiteral("a.txt"));
     // Cancelled after typing, then Rename again: the current name, not
     // what was typed.

@@ -51,6 +51,14 @@ struct Jobs {
   }
 };
 
+// The checked items of a menu, in menu order.
+QStringList checkedIn(QMenu *menu) {
+  QStringList out;
+  for (QAction *action : menu->actions())
+    if (action->isChecked()) out.append(action->text());
+  return out;
+}
+
 QAction *item(QMenu *menu, const QString &text, int nth = 0) {
   for (QAction *action : menu->actions())
     if (action->text() == text && nth-- == 0) return action;
@@ -297,45 +305,55 @@ class StatusBarTest : public oc::test::TestCase {
     QTest::addColumn<QString>("eolTitle");
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("alert");
+    // The marked items: encoding menu (reopen, then convert), line ending, language.
+    QTest::addColumn<QStringList>("checks");
     QTest::newRow("LF on a clean LF file") << QByteArray("a\nb\n") << "eol"
                                            << "LF" << 0 << true << "UTF-8"
                                            << "LF"
-                                           << "Plain Text" << false;
+                                           << "Plain Text" << false
+        << QStringList{"UTF-8", "UTF-8", "LF", "Plain Text"};
     QTest::newRow("CRLF") << QByteArray("a\nb\n") << "eol"
                           << "CRLF" << 0 << true << "UTF-8"
                           << "CRLF"
-                          << "Plain Text" << false;
+                          << "Plain Text" << false
+        << QStringList{"UTF-8", "UTF-8", "CRLF", "Plain Text"};
     QTest::newRow("a language keeps it clean") << QByteArray("a\n") << "language"
                                                << "Python" << 0 << false << "UTF-8"
                                                << "LF"
-                                               << "Python" << false;
+                                               << "Python" << false
+        << QStringList{"UTF-8", "UTF-8", "LF", "Python"};
     QTest::newRow("UTF-8 BOM sets the mark") << QByteArray("a\n") << "encoding"
                                              << "UTF-8 BOM" << 0 << true << "UTF-8 BOM"
                                              << "LF"
-                                             << "Plain Text" << false;
+                                             << "Plain Text" << false
+        << QStringList{"UTF-8", "UTF-8 BOM", "LF", "Plain Text"};
     QTest::newRow("a plain encoding drops the mark") << QByteArray(
                                                             "\xEF\xBB\xBF"
                                                             "a\n")
                                                      << "encoding"
                                                      << "UTF-8" << 1 << true << "UTF-8"
                                                      << "LF"
-                                                     << "Plain Text" << false;
+                                                     << "Plain Text" << false
+        << QStringList{"UTF-8", "UTF-8", "LF", "Plain Text"};
     QTest::newRow("a read with a mark shows it") << QByteArray(
                                                         "\xEF\xBB\xBF"
                                                         "a\n")
                                                  << "none"
                                                  << "" << 0 << false << "UTF-8 BOM"
                                                  << "LF"
-                                                 << "Plain Text" << false;
+                                                 << "Plain Text" << false
+        << QStringList{"UTF-8", "UTF-8 BOM", "LF", "Plain Text"};
     QTest::newRow("an impossible conversion changes nothing")
         << QByteArray("\xE6\xBC\xA2\n") << "encoding"
         << "windows-1252" << 1 << false << "UTF-8"
         << "LF"
-        << "Plain Text" << true;
+        << "Plain Text" << true
+        << QStringList{"UTF-8", "UTF-8", "LF", "Plain Text"};
     QTest::newRow("reopen in another encoding") << QByteArray("caf\xC3\xA9\n") << "encoding"
                                                 << "windows-1252" << 0 << false << "windows-1252"
                                                 << "LF"
-                                                << "Plain Text" << false;
+                                                << "Plain Text" << false
+        << QStringList{"windows-1252", "windows-1252", "LF", "Plain Text"};
   }
   void menuChoices() {
     QFETCH(QByteArray, file);
@@ -363,6 +381,9 @@ class StatusBarTest : public oc::test::TestCase {
     QTEST(bar.eolButton()->text(), "eolTitle");
     QTEST(bar.languageButton()->text(), "language");
     QTEST(ws.errorMessage().has_value(), "alert");
+    QTEST(checkedIn(bar.encodingMenu()) + checkedIn(bar.eolMenu()) +
+              checkedIn(bar.languageMenu()),
+          "checks");
   }
 
   void failedReopenKeepsTheDocument() {
