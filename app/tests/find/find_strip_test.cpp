@@ -140,8 +140,8 @@ class FindStripTest : public oc::test::TestCase {
   void statusBelongsToItsTab() {
     QFETCH(QList<FindTab>, told);
     QFETCH(FindTab, shownOn);
-    Prefs prefs(prefsFile());
-    Workspace ws(config(prefs));
+    Prefs prefs(scratch_.prefsFile());
+    Workspace ws(workspaceConfig(prefs));
     FindPanel panel(ws);
     const QStringList texts{QStringLiteral("status 1"), QStringLiteral("status 2")};
     for (qsizetype i = 0; i < told.size(); ++i) {
