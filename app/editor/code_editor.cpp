@@ -3,6 +3,7 @@
 #include "editor/highlighter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -357,8 +358,17 @@ void CodeEditor::applyPendingSelection() {
     setTextCursor(sel);
     ensureCursorVisible();
     flash(sel.selectionStart(), sel.selectionEnd());
-    if (window()->isVisible()) setFocus();
+    if (window()->isVisible()) takeFocus();
   });
+}
+
+// A find or replace run from a text field of this window (the find strip's
+// query) leaves the keyboard there: the next Return must step again, not
+// type over the match just selected here.
+void CodeEditor::takeFocus() {
+  QWidget *focus = QApplication::focusWidget();
+  if (focus && focus != this && focus->window() == window() && qobject_cast<QLineEdit *>(focus)) return;
+  setFocus();
 }
 
 void CodeEditor::flash(int from, int to) {
@@ -433,7 +443,7 @@ void CodeEditor::applyEdit(const TextEdit &edit) {
   sel.setPosition(int(from + length), QTextCursor::KeepAnchor);
   setTextCursor(sel);
   ensureCursorVisible();
-  setFocus();
+  takeFocus();
 }
 
 bool CodeEditor::runTypingAid(QChar typed) {

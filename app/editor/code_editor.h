@@ -99,6 +99,7 @@ class CodeEditor final : public QPlainTextEdit {
   void onSelectionMoved();
   void applyEdit(const oc::model::TextEdit &edit);
   void flash(int from, int to);
+  void takeFocus();
   bool runTypingAid(QChar typed);
   void updateGutterGeometry();
   int textLength() const { return document()->characterCount() - 1; }

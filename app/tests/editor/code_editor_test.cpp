@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QUrl>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +24,7 @@
 #include "editor/line_gutter.h"
 #include "model/editor_document.h"
 #include "model/string_table.h"
+#include "quiet_size_hints.h"
 #include "test_support.h"
 
 using oc::LineEnding;
@@ -82,6 +86,8 @@ class CodeEditorTest : public oc::test::TestCase {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { oc::test::dropSizeHintWarnings(); }
+
   void init() {
     TestCase::init();
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor::setPosition: Position")));
@@ -170,7 +176,6 @@ class CodeEditorTest : public oc::test::TestCase {
     stack.addWidget(ea);
     stack.addWidget(eb);
     stack.resize(400, 300);
-    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
     stack.show();
     settle();
     const qint64 revision = a->revision();
@@ -290,6 +295,43 @@ class CodeEditorTest : public oc::test::TestCase {
     QCOMPARE(ed.textCursor().selectionEnd(), 50);
     QCOMPARE(doc->selection(), Utf16Range(50, 0));
     QCOMPARE(ed.extraSelections().size(), 1);  // the flash
+  }
+
+  // A selection asked for from a text field of the same window (the find
+  // strip's query) leaves the keyboard in the field, so a second Return
+  // steps again instead of typing over the match; from anywhere else the
+  // editor takes the keyboard.
+  void pendingSelectionKeepsAFieldsFocus_data() {
+    QTest::addColumn<bool>("fromField");
+    QTest::newRow("from a text field") << true;
+    QTest::newRow("from elsewhere") << false;
+  }
+  void pendingSelectionKeepsAFieldsFocus() {
+    QFETCH(bool, fromField);
+    auto doc = makeDoc("alpha beta\nbeta gamma\n");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("x"), &window);
+    auto *ed = new CodeEditor(*doc, EditorTheme::dark(), 13, false, &window);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    layout->addWidget(ed);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (fromField ? static_cast<QWidget *>(field) : button)->setFocus();
+    settle();
+    doc->select(Utf16Range(6, 4));
+    ed->updateNow();
+    settle();
+    QCOMPARE(ed->textCursor().selectedText(), QStringLiteral("beta"));
+    QCOMPARE(field->hasFocus(), fromField);
+    QCOMPARE(ed->hasFocus(), !fromField);
+    if (fromField) {
+      QTest::keyClick(field, Qt::Key_Return);
+      QCOMPARE(doc->text(), QStringLiteral("alpha beta\nbeta gamma\n"));
+    }
   }
 
   void slicedLoadWaitsWithPendingSelection() {
