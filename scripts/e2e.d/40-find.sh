@@ -32,3 +32,25 @@ timeout 5 xdotool key ctrl+q
 check "find: quit exits 0" exited_with 0
 check "find: the state names b.txt with the caret at the match" \
   active_tab_is "$find_fixture/b.txt" 13
+
+# Find in the document: Return in the query steps from match to match and
+# never reaches the text, so the file saved afterwards is unchanged.
+steps=$tmp/find-steps
+mkdir -p "$steps"
+printf 'alpha beta\nbeta gamma\nbeta delta\n' >"$steps/f.txt"
+start_app "$steps" f.txt
+check "find: the file's window" find_window f.txt
+timeout 5 xdotool key ctrl+f
+sleep 0.5
+timeout 10 xdotool type --delay 30 "beta"
+for _ in 1 2 3; do
+  timeout 5 xdotool key Return
+  sleep 0.3
+done
+timeout 5 xdotool key Escape
+sleep 0.3
+timeout 5 xdotool key ctrl+s
+sleep 0.5
+check "find: Return in the query never types over a match" bytes_are "$steps/f.txt" 'alpha beta\nbeta gamma\nbeta delta\n'
+timeout 5 xdotool key ctrl+q
+check "find: quit after stepping exits 0" exited_with 0
