@@ -8,6 +8,7 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "bench_core_app.h"
 #include "core_client.h"
 #include "model/core_text.h"
 #include "model/editor_document.h"
@@ -18,14 +19,6 @@ namespace {
 
 using oc::model::EditorDocument;
 using oc::model::Workspace;
-
-void ensureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 constexpr qsizetype kMatches = 100000;
 
@@ -74,7 +67,7 @@ void BM_FindAllFloor(benchmark::State &state) {
 BENCHMARK(BM_FindAllFloor)->Unit(benchmark::kMillisecond);
 
 void BM_FindStepFirst(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   BenchWorkspace ws;
   bool matchCase = false;
   for (auto _ : state) {
@@ -89,7 +82,7 @@ void BM_FindStepFirst(benchmark::State &state) {
 BENCHMARK(BM_FindStepFirst)->Unit(benchmark::kMillisecond);
 
 void BM_FindStepRepeated(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   BenchWorkspace ws;
   ws.findStep(true);
   for (auto _ : state) ws.findStep(true);

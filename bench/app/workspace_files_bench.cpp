@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 
+#include "bench_core_app.h"
 #include "core_client.h"
 #include "model/editor_document.h"
 #include "model/prefs.h"
@@ -25,15 +26,6 @@
 namespace {
 
 using oc::model::Workspace;
-
-// The workspace's timers want an application object.
-void ensureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 QString workFolder() {
   const char *work = std::getenv("OC_BENCH_WORK");
@@ -98,7 +90,7 @@ long long resetPeak() {
 }
 
 void BM_WorkspaceOpen(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   const auto encoding = Encoding(state.range(0));
   const int mb = int(state.range(1));
   const QString path = inputPath(encoding, mb);
@@ -147,7 +139,7 @@ BENCHMARK(BM_ReadAndFromUtf8)
     ->Unit(benchmark::kMillisecond);
 
 void BM_WorkspaceSave(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   const QString path = inputPath(Utf8, 50);
   const QString copy = workFolder() + "/save_target.txt";
   QFile::remove(copy);
@@ -188,7 +180,7 @@ oc::model::WorkspaceConfig benchConfig() {
 }
 
 void BM_AllFilesFirstWalk(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   Workspace ws(benchConfig());
   ws.openFolder(bigTree());
   for (auto _ : state) {
@@ -200,7 +192,7 @@ void BM_AllFilesFirstWalk(benchmark::State &state) {
 BENCHMARK(BM_AllFilesFirstWalk)->Unit(benchmark::kMillisecond);
 
 void BM_AllFilesCached(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   Workspace ws(benchConfig());
   ws.openFolder(bigTree());
   ws.allFiles();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench_core_app.h"
 #include "model/editor_document.h"
 #include "model/workspace.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 using oc::model::Workspace;
 using oc::model::WorkspaceConfig;
-
-void ensureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char *argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 QString folder() {
   const char *work = std::getenv("OC_BENCH_WORK");
@@ -50,7 +43,7 @@ void fill(Workspace &ws) {
 }
 
 void BM_SessionSaveGuiThread(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   const QString file = folder() + "/gui.json";
   Workspace ws(WorkspaceConfig{file});
   fill(ws);
@@ -66,7 +59,7 @@ void BM_SessionSaveGuiThread(benchmark::State &state) {
 BENCHMARK(BM_SessionSaveGuiThread)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 void BM_SessionSaveWhole(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   Workspace ws(WorkspaceConfig{folder() + "/whole.json"});
   fill(ws);
   for (auto _ : state) ws.saveSessionFinal();
@@ -74,7 +67,7 @@ void BM_SessionSaveWhole(benchmark::State &state) {
 BENCHMARK(BM_SessionSaveWhole)->Unit(benchmark::kMillisecond);
 
 void BM_SessionRestore20Tabs(benchmark::State &state) {
-  ensureApplication();
+  oc::bench::coreApplication();
   const QString file = folder() + "/restore.json";
   {
     Workspace ws(WorkspaceConfig{file});
