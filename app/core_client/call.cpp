@@ -121,6 +121,30 @@ CoreBuffer make_buffer(const uint8_t *data, size_t len) {
   return b;
 }
 
+namespace {
+
+// How many continuation bytes a lead byte of well-formed UTF-8 asks for (0 when it cannot
+// start a sequence), and the range the first of them must lie in: that range is what rules
+// out overlong forms, surrogates and code points past U+10FFFF.
+size_t utf8_lead(uint8_t b, uint8_t &lo, uint8_t &hi) noexcept {
+  lo = 0x80;
+  hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return 1;
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+    return 2;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool is_utf8(const uint8_t *p, size_t n) noexcept {
   size_t i = 0;
   while (i < n) {
@@ -138,21 +162,9 @@ bool is_utf8(const uint8_t *p, size_t n) noexcept {
       ++i;
       continue;
     }
-    size_t need;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
+    uint8_t lo, hi;
+    size_t need = utf8_lead(b, lo, hi);
+    if (!need) return false;
     if (n - i <= need) return false;
     if (p[i + 1] < lo || p[i + 1] > hi) return false;
     for (size_t j = 2; j <= need; ++j)
@@ -175,21 +187,8 @@ std::string decode_utf8_lossy(const uint8_t *p, size_t n) {
       ++i;
       continue;
     }
-    size_t need;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      need = 0;
-    }
+    uint8_t lo, hi;
+    size_t need = utf8_lead(b, lo, hi);
     // Length of the valid prefix of this sequence, the lead byte included.
     size_t k = 1;
     if (need) {
