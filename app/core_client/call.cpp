@@ -143,19 +143,23 @@ size_t utf8_lead(uint8_t b, uint8_t &lo, uint8_t &hi) noexcept {
   return 0;
 }
 
+// Every text that crosses the face is checked or decoded here, most of it ASCII:
+// such runs go eight bytes at a time.
+bool eight_ascii(const uint8_t *p, size_t n, size_t i) noexcept {
+  if (n - i < 8) return false;
+  uint64_t w;
+  std::memcpy(&w, p + i, 8);
+  return (w & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
 
 bool is_utf8(const uint8_t *p, size_t n) noexcept {
   size_t i = 0;
   while (i < n) {
-    // Every text argument passes here: ASCII runs go eight bytes at a time.
-    if (n - i >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
+    if (eight_ascii(p, n, i)) {
+      i += 8;
+      continue;
     }
     uint8_t b = p[i];
     if (b < 0x80) {
@@ -182,6 +186,10 @@ std::string decode_utf8_lossy(const uint8_t *p, size_t n) {
   size_t run = 0;  // start of the pending run of valid bytes
   auto flush = [&](size_t end) { out.append(reinterpret_cast<const char *>(p) + run, end - run); };
   while (i < n) {
+    if (eight_ascii(p, n, i)) {
+      i += 8;
+      continue;
+    }
     uint8_t b = p[i];
     if (b < 0x80) {
       ++i;
