@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -598,6 +599,54 @@ void char_changes(DiffRow &row, diff_detail::Scratch &scratch) {
   }
 }
 
+// Gives equal lines equal numbers, counted from 0 in order of first sight:
+// the diff then compares numbers, never texts. One flat table of slots for
+// both sides (a line's hash beside its number, probed linearly), so a text
+// of many lines costs no allocation per distinct line.
+class LineNumbers {
+ public:
+  explicit LineNumbers(size_t lines) {
+    size_t capacity = 16;
+    while (capacity < lines * 2) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    texts_.reserve(lines);
+  }
+
+  std::vector<uint32_t> of(const std::vector<std::string_view> &lines) {
+    std::vector<uint32_t> ids;
+    ids.reserve(lines.size());
+    for (std::string_view line : lines) ids.push_back(number(line));
+    return ids;
+  }
+
+  uint32_t count() const { return static_cast<uint32_t>(texts_.size()); }
+
+ private:
+  struct Slot {
+    uint32_t number_plus_one = 0;  // 0: empty
+    uint32_t hash = 0;
+  };
+
+  uint32_t number(std::string_view line) {
+    const size_t h = std::hash<std::string_view>{}(line);
+    const auto tag = static_cast<uint32_t>(h >> 32) ^ static_cast<uint32_t>(h);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      Slot &slot = slots_[i];
+      if (slot.number_plus_one == 0) {
+        texts_.push_back(line);
+        slot = Slot{static_cast<uint32_t>(texts_.size()), tag};
+        return slot.number_plus_one - 1;
+      }
+      if (slot.hash == tag && texts_[slot.number_plus_one - 1] == line) return slot.number_plus_one - 1;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> texts_;
+  size_t mask_ = 0;
+};
+
 }  // namespace
 
 DiffResult diff_texts(const std::string &left, const std::string &right) {
@@ -608,18 +657,10 @@ DiffResult diff_texts(const std::string &left, const std::string &right) {
   if (rt.find('\r') != std::string_view::npos) rt = rbuf = normalize_eol(right);
   const auto ll = split_lines(lt), rl = split_lines(rt);
 
-  std::unordered_map<std::string_view, uint32_t> dense;
-  dense.reserve(ll.size() + rl.size());
-  auto ids_of = [&](const std::vector<std::string_view> &lines) {
-    std::vector<uint32_t> ids;
-    ids.reserve(lines.size());
-    for (auto line : lines)
-      ids.push_back(dense.try_emplace(line, static_cast<uint32_t>(dense.size())).first->second);
-    return ids;
-  };
-  const auto a = ids_of(ll);
-  const auto b = ids_of(rl);
-  const auto ops = diff_detail::diff_tokens(a, b, static_cast<uint32_t>(dense.size()));
+  LineNumbers numbers(ll.size() + rl.size());
+  const auto a = numbers.of(ll);
+  const auto b = numbers.of(rl);
+  const auto ops = diff_detail::diff_tokens(a, b, numbers.count());
 
   DiffResult res;
   diff_detail::Scratch scratch;
