@@ -8,6 +8,7 @@
 // over it. Internal to the face.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,27 @@ inline void put_be(Bytes &out, U v) {
 inline void put_length(Bytes &out, size_t n) {
   if (n > kMaxEncodedLength) throw CoreInternalError(CoreInternalError::Case::argumentTooLarge);
   put_be<uint32_t>(out, static_cast<uint32_t>(n));
+}
+// The fewest bytes one encoded value of T takes: what a count of Ts can
+// claim of a buffer at most.
+template <class T>
+constexpr size_t min_wire_size() {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || is_optional<T>::value) {
+    return 1;
+  } else if constexpr (std::is_same_v<T, uint32_t> || PlainEnum<T> || std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, Bytes> || is_vector<T>::value) {
+    return 4;
+  } else if constexpr (std::is_same_v<T, uint64_t> || std::is_same_v<T, int64_t> ||
+                       std::is_same_v<T, double>) {
+    return 8;
+  } else if constexpr (std::is_same_v<T, CodeError>) {
+    return 8;
+  } else {
+    static_assert(Record<T>, "no encoding for this type");
+    size_t n = 0;
+    for_each_field<T>([&](auto f) { n += min_wire_size<typename decltype(f)::type>(); });
+    return n ? n : 1;
+  }
 }
 }  // namespace values_detail
 
@@ -172,9 +194,13 @@ T read_value(ValueReader &r) {
     const uint8_t *b = r.take(n);
     return Bytes(b, b + n);
   } else if constexpr (is_vector<T>::value) {
+    using E = typename T::value_type;
     size_t n = r.get_length();
-    T out;  // never reserved from a count that was not checked
-    for (size_t k = 0; k < n; ++k) out.push_back(read_value<typename T::value_type>(r));
+    T out;
+    // Reserved only for as many elements as the bytes left could hold, so a
+    // count that lies costs no more memory than the buffer itself would give.
+    out.reserve(std::min(n, r.remaining() / values_detail::min_wire_size<E>()));
+    for (size_t k = 0; k < n; ++k) out.push_back(read_value<E>(r));
     return out;
   } else {
     static_assert(Record<T>, "no encoding for this type");
