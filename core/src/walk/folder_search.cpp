@@ -5,6 +5,7 @@
 // links, and written inside the folder it was read from: a tree changed into
 // links while the run goes on can never lead a read or a write outside it.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -106,11 +108,30 @@ bool binary_from_head(const uint8_t *p, size_t n) {
   return !le && !be;
 }
 
+std::atomic<size_t> folder_workers{0};
+
+void set_folder_workers(size_t n) { folder_workers = n; }
+
 }  // namespace detail
 
 namespace {
 
 using detail::valid_utf8;
+
+// Each worker thread searches with its own copy of the descriptor table.
+// Every open and close otherwise takes the one lock of the process's shared
+// table, and a dozen workers that do little else but open, read and close
+// then spend most of their time waiting for it (two thirds of the time of a
+// search of /usr). The copy holds on to the files the process had open
+// until the worker ends, so a pipe closed elsewhere meanwhile reports its end
+// only once the search is over; record locks stay with their owner. Where
+// the system refuses (a sandbox), the shared table serves, only slower.
+void own_descriptor_table() { (void)::unshare(CLONE_FILES); }
+
+size_t worker_count() {
+  size_t n = detail::folder_workers.load();
+  return n ? n : std::max(1u, std::thread::hardware_concurrency());
+}
 
 constexpr uint64_t kMaxFileSize = 33554432;
 constexpr uint32_t kMaxMatches = 20000;
@@ -119,21 +140,13 @@ constexpr size_t kMaxLineChars = 400;
 struct Job {
   std::string path;
   std::string rel;
-  uint32_t folder;  // index into Jobs::folders
 };
 
 struct Jobs {
   fileio::Fd root;
-  std::vector<std::string> folders;  // relative to the root, "" for the root
-  std::vector<Job> files;            // in walk order
+  std::vector<Job> files;  // in walk order
 
-  // A walk lists the files of one folder one after the other, so a folder
-  // is kept once, when its first file comes.
-  void add(const WalkEntry &e) {
-    std::string_view folder = folder_of(e.rel);
-    if (folders.empty() || folder != folders.back()) folders.emplace_back(folder);
-    files.push_back({e.path, e.rel, static_cast<uint32_t>(folders.size() - 1)});
-  }
+  void add(const WalkEntry &e) { files.push_back({e.path, e.rel}); }
 };
 
 // The regular files of the walk, in walk order, below the root opened once.
@@ -150,23 +163,59 @@ Result<Jobs> collect(const Walk &walk) {
   return jobs;
 }
 
-// What one worker keeps between files: its matcher, and the open folders
-// from the root down to the folder of the last file it took (files of one
-// folder come one after the other, and the next folder is most often a
-// sibling or a child: one more openat, not one per component).
+// One worker's file contents, kept from file to file: most files fit in
+// what an earlier one needed, so the hot path allocates nothing and touches
+// no fresh pages. The bytes past `size` are left as they are.
+class FileBuffer {
+ public:
+  // Room for `n` bytes, the first `keep` of them kept; false when memory
+  // runs out.
+  bool reserve(size_t n, size_t keep) {
+    if (n <= cap_) return true;
+    size_t want = std::max(n, std::min<size_t>(cap_ * 2, kMaxFileSize));
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[want]);
+    if (!grown) return false;
+    if (keep) std::memcpy(grown.get(), data_.get(), keep);
+    data_ = std::move(grown);
+    cap_ = want;
+    return true;
+  }
+  uint8_t *data() { return data_.get(); }
+  std::span<const uint8_t> bytes() const { return {data_.get(), size}; }
+  // A very large file's room is given back once it is searched, so that
+  // every worker does not keep the largest file it met.
+  void trim() {
+    if (cap_ > kKeptRoom) {
+      data_.reset();
+      cap_ = 0;
+    }
+  }
+
+  size_t size = 0;
+
+ private:
+  static constexpr size_t kKeptRoom = size_t{4} << 20;
+  std::unique_ptr<uint8_t[]> data_;
+  size_t cap_ = 0;
+};
+
+// What one worker keeps between files: its matcher, its buffer, and the
+// open folders from the root down to the folder of the last file it took
+// (files of one folder come one after the other, and the next folder is
+// most often a sibling or a child: one more openat, not one per component).
 class Worker {
  public:
-  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs), folders_(jobs.root.get()) {}
+  Worker(const Regex &re, const Jobs &jobs) : matcher(re), folders_(jobs.root.get()) {}
 
   Matcher matcher;
+  FileBuffer buffer;
 
   // The open folder of `job`, or -1 when it cannot be reached without
   // following a link.
-  int folder(const Job &job) { return folders_.open(jobs_.folders[job.folder]); }
+  int folder(const Job &job) { return folders_.open(folder_of(job.rel)); }
   const CodeError &folder_error() const { return folders_.error(); }
 
  private:
-  const Jobs &jobs_;
   FolderCursor folders_;
 };
 
@@ -185,42 +234,48 @@ size_t fill(int fd, uint8_t *p, size_t n) {
 }
 
 // Reads `name` in the open folder `dir` without following a link, up to its
-// size when opened. A file that the head already shows to be binary is not
-// read further (most files of a mixed tree are).
-Read read_candidate(int dir, const std::string &name, const std::string &shown, Bytes &out) {
-  auto fd = fileio::open_regular(dir, name, shown, fileio::OpenFlags{.follow_links = false});
-  if (!fd.ok()) return Read::Failed;
+// size when opened (to its end, within the size limit, when it reports none,
+// as proc files do). A file that the head already shows to be binary is not
+// read further (most files of a mixed tree are). One open, one fstat and
+// most often one read per file.
+Read read_candidate(int dir, const std::string &name, FileBuffer &out) {
+  out.trim();
+  out.size = 0;
+  int raw = ::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (raw < 0) return Read::Failed;
+  fileio::Fd fd(raw);
   struct stat st;
-  if (::fstat(fd.value().get(), &st) != 0) return Read::Failed;
+  if (::fstat(raw, &st) != 0 || !S_ISREG(st.st_mode)) return Read::Failed;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (size > kMaxFileSize) return Read::Failed;
-  if (size <= detail::kBinaryHead) {
-    // Small files, and files that report no size: read whole.
-    auto all = fileio::read_all(fd.value(), shown, kMaxFileSize);
-    if (!all.ok()) return Read::Failed;
-    out = std::move(all).value();
-    return detail::binary_from_head(out.data(), out.size()) ? Read::Binary : Read::Text;
-  }
-  try {
-    out.resize(detail::kBinaryHead);
-    size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
-    if (got == detail::kBinaryHead) {
-      if (detail::binary_from_head(out.data(), got)) return Read::Binary;
-      out.resize(static_cast<size_t>(size));
-      got += fill(fd.value().get(), out.data() + got, out.size() - got);
+  if (size == 0) {
+    size_t got = 0;
+    for (size_t room = 16384;; room = std::min<size_t>(room * 2, kMaxFileSize + 1)) {
+      if (!out.reserve(room, got)) return Read::Failed;
+      got += fill(raw, out.data() + got, room - got);
+      if (got < room) break;
+      if (got > kMaxFileSize) return Read::Failed;
     }
-    out.resize(got);
-  } catch (const std::bad_alloc &) {
-    return Read::Failed;
+    out.size = got;
+    return detail::binary_from_head(out.data(), got) ? Read::Binary : Read::Text;
   }
+  if (!out.reserve(static_cast<size_t>(size), 0)) return Read::Failed;
+  size_t got = fill(raw, out.data(), std::min<size_t>(size, detail::kBinaryHead));
+  if (got == detail::kBinaryHead && size > detail::kBinaryHead) {
+    if (detail::binary_from_head(out.data(), got)) return Read::Binary;
+    got += fill(raw, out.data() + got, static_cast<size_t>(size) - got);
+  } else if (detail::binary_from_head(out.data(), got)) {
+    return Read::Binary;
+  }
+  out.size = got;
   return Read::Text;
 }
 
 // A file's bytes, or why it could not be read.
-Read read_job(Worker &w, const Job &job, Bytes &out) {
+Read read_job(Worker &w, const Job &job) {
   int dir = w.folder(job);
   if (dir < 0) return Read::Failed;
-  return read_candidate(dir, std::string(name_of(job.rel)), job.path, out);
+  return read_candidate(dir, std::string(name_of(job.rel)), w.buffer);
 }
 
 // Runs `work(i, worker)` for every job index on all cores. Indices are taken
@@ -250,11 +305,14 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
       broken = true;
     }
   };
-  size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n);
+  size_t threads = std::min<size_t>(worker_count(), n);
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) {
     try {
-      pool.emplace_back(loop);
+      pool.emplace_back([&] {
+        own_descriptor_table();
+        loop();
+      });
     } catch (const std::system_error &) {
       break;  // fewer threads then
     }
@@ -268,13 +326,13 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
 // Decoding gives back the very bytes of a file that is valid UTF-8 without a
 // byte-order mark and without CR: such files are searched as they are read,
 // and only decoded for real when something must be written.
-bool reads_as_itself(const Bytes &b) {
+bool reads_as_itself(std::span<const uint8_t> b) {
   if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
   if (std::memchr(b.data(), '\r', b.size())) return false;
   return valid_utf8(b.data(), b.size());
 }
 
-bool has_nul_at_start(const Bytes &b) {
+bool has_nul_at_start(std::span<const uint8_t> b) {
   return !b.empty() && std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
@@ -288,7 +346,7 @@ std::string utf16_of(const std::string &lit, bool little) {
   return out;
 }
 
-bool holds(const Bytes &b, const std::string &needle) {
+bool holds(std::span<const uint8_t> b, const std::string &needle) {
   return memmem(b.data(), b.size(), needle.data(), needle.size()) != nullptr;
 }
 
@@ -300,7 +358,7 @@ bool holds(const Bytes &b, const std::string &needle) {
 // side by side, in every encoding the detector can answer except ISO-2022-JP
 // (ruled out by the absence of an escape byte); in UTF-16 only from the same
 // code units.
-std::optional<bool> text_without(const Bytes &b, const std::optional<std::string> &lit) {
+std::optional<bool> text_without(std::span<const uint8_t> b, const std::optional<std::string> &lit) {
   if (!lit || lit->empty() || b.size() < 2) return std::nullopt;
   for (char c : *lit)
     if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return std::nullopt;
@@ -391,19 +449,18 @@ void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched
   Matcher &m = w.matcher;
   m.new_budget();
   // Unreadable, too large, a link, no regular file or binary: passed over.
-  std::optional<Bytes> bytes(std::in_place);
-  if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
-  if (reads_as_itself(*bytes)) {
-    if (has_nul_at_start(*bytes)) return;
+  if (read_job(w, jobs.files[i]) != Read::Text) return;
+  std::span<const uint8_t> bytes = w.buffer.bytes();
+  if (reads_as_itself(bytes)) {
+    if (has_nul_at_start(bytes)) return;
     r.searched = true;
-    search_text(m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
+    search_text(m, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
                 r);
     r.fm.encoding = "UTF-8";
-  } else if (auto text = text_without(*bytes, re.literal())) {
+  } else if (auto text = text_without(bytes, re.literal())) {
     r.searched = *text;  // a text file without a match, or a binary one
   } else {
-    DecodedText d = decode_bytes(*bytes);
-    bytes.reset();
+    DecodedText d = decode_bytes(Bytes(bytes.begin(), bytes.end()));
     if (d.is_binary) return;
     r.searched = true;
     search_text(m, d.text, r);
@@ -576,12 +633,15 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
     wake.notify_all();
   };
   const size_t threads =
-      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(n, 1));
+      std::min<size_t>(worker_count(), std::max<size_t>(n, 1));
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; ++t) {
     running.fetch_add(1);
     try {
-      pool.emplace_back(loop);
+      pool.emplace_back([&] {
+        own_descriptor_table();
+        loop();
+      });
     } catch (const std::system_error &) {
       running.fetch_sub(1);
       break;
@@ -687,8 +747,7 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           return;
         }
         const std::string name(name_of(job.rel));
-        std::optional<Bytes> bytes(std::in_place);
-        const Read read = read_candidate(dir, name, job.path, *bytes);
+        const Read read = read_candidate(dir, name, w.buffer);
         if (read == Read::Binary) return;
         if (read == Read::Failed) {
           // The walk saw a regular file here: a link in its place now is
@@ -698,21 +757,24 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             r.skipped = utf8_lossy(job.path) + ": " + io_error(ELOOP).text();
           return;
         }
+        std::span<const uint8_t> head = w.buffer.bytes();
         bool exact = false;  // decoding gives back these very bytes
-        if (reads_as_itself(*bytes)) {
+        if (reads_as_itself(head)) {
           exact = true;
           // Most files hold no match: find that out before decoding.
-          if (has_nul_at_start(*bytes)) return;
-          std::string_view raw(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+          if (has_nul_at_start(head)) return;
+          std::string_view raw(reinterpret_cast<const char *>(head.data()), head.size());
           bool any = false;
           Status st = for_each_match(m, raw, [&](const Matcher &mm) {
             any = mm.end() > mm.start();
             return !any;
           });
           if (st.ok() && !any) return;
-        } else if (text_without(*bytes, re.value().literal())) {
+        } else if (text_without(head, re.value().literal())) {
           return;  // no match, or binary
         }
+        std::optional<Bytes> bytes(std::in_place, head.begin(), head.end());
+        w.buffer.trim();
         DecodedText d = decode_bytes(*bytes);
         if (d.is_binary) return;
         std::string path = utf8_lossy(job.path);
