@@ -17,6 +17,7 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -205,7 +206,7 @@ class FileBuffer {
 // most often a sibling or a child: one more openat, not one per component).
 class Worker {
  public:
-  Worker(const Regex &re, const Jobs &jobs) : matcher(re), folders_(jobs.root.get()) {}
+  Worker(const Regex &re, int root) : matcher(re), folders_(root) {}
 
   Matcher matcher;
   FileBuffer buffer;
@@ -292,7 +293,7 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
   // is raised again on the caller's thread.
   auto loop = [&] {
     try {
-      Worker w(re, jobs);
+      Worker w(re, jobs.root.get());
       for (;;) {
         if (broken || stop()) return;
         size_t i = next.fetch_add(1);
@@ -444,12 +445,12 @@ void search_text(Matcher &m, std::string_view text, Searched &out) {
 }
 
 
-// Searches file `i` of the walk with the worker's matcher into `r`.
-void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched &r) {
+// Searches `job` with the worker's matcher into `r`.
+void search_job(const Job &job, const Regex &re, Worker &w, Searched &r) {
   Matcher &m = w.matcher;
   m.new_budget();
   // Unreadable, too large, a link, no regular file or binary: passed over.
-  if (read_job(w, jobs.files[i]) != Read::Text) return;
+  if (read_job(w, job) != Read::Text) return;
   std::span<const uint8_t> bytes = w.buffer.bytes();
   if (reads_as_itself(bytes)) {
     if (has_nul_at_start(bytes)) return;
@@ -473,11 +474,9 @@ void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched
 // search at the same place, however the workers were scheduled.
 class Assembly {
  public:
-  explicit Assembly(const Jobs &jobs) : jobs_(jobs) {}
-
-  // Takes file `i` (the next in walk order); false once the report is
-  // complete (truncated) or failed.
-  bool take(size_t i, Searched &r) {
+  // Takes the next file in walk order; false once the report is complete
+  // (truncated) or failed.
+  bool take(const Job &job, Searched &r) {
     if (!r.searched) return true;
     ++rep.files_searched;
     if (r.error) {
@@ -491,8 +490,8 @@ class Assembly {
       rep.truncated = true;
     }
     rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
-    r.fm.path = utf8_lossy(jobs_.files[i].path);
-    r.fm.relative_path = utf8_lossy(jobs_.files[i].rel);
+    r.fm.path = utf8_lossy(job.path);
+    r.fm.relative_path = utf8_lossy(job.rel);
     rep.files.push_back(std::move(r.fm));
     return !rep.truncated;
   }
@@ -512,9 +511,80 @@ class Assembly {
 
   FolderSearchReport rep;
   std::optional<CodeError> error;
+};
+
+}  // namespace
+
+namespace {
+
+// The files of a search that goes on while the walk lists them. The walk
+// appends on the calling thread and hands them out in batches; a deque keeps
+// every taken entry in place as the list grows.
+class Pipeline {
+ public:
+  struct Entry {
+    Job job;
+    Searched result;
+  };
+  // The most files one worker takes at once: enough to stay in one folder
+  // for a while, few enough to share out the last of them.
+  static constexpr size_t kBatch = 8;
+
+  // Appends a file; visible to the workers once published.
+  void add(const WalkEntry &e) { pending_.push_back({{e.path, e.rel}, {}}); }
+  // Hands the files added so far to the workers; with `last`, the walk is
+  // over. Returns how many wait for a worker. Waiting workers look again
+  // on their own: the walk is the critical path, and waking one costs it a
+  // system call for every few files.
+  size_t publish(bool last) {
+    size_t backlog;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      for (Entry &e : pending_) entries_.push_back(std::move(e));
+      if (last) listed_all_ = true;
+      backlog = entries_.size() - taken_;
+    }
+    pending_.clear();
+    if (last) more_.notify_all();
+    return backlog;
+  }
+  // Takes the next files into `out` (at most kBatch); 0 once every file is
+  // taken and the walk is over, or the search stops.
+  size_t take(Entry **out) {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      if (stop_) return 0;
+      if (taken_ < entries_.size()) break;
+      if (listed_all_) return 0;
+      more_.wait_for(lock, std::chrono::microseconds(200));
+    }
+    size_t n = std::min(kBatch, entries_.size() - taken_);
+    for (size_t k = 0; k < n; ++k) out[k] = &entries_[taken_ + k];
+    taken_ += n;
+    return n;
+  }
+  // Ends the taking: the files taken so far are the finished prefix.
+  void stop() {
+    std::lock_guard<std::mutex> lock(mu_);
+    stop_ = true;
+    more_.notify_all();
+  }
+  bool stopped() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return stop_;
+  }
+  // Only once every worker has ended.
+  size_t taken() const { return taken_; }
+  Entry &at(size_t i) { return entries_[i]; }
 
  private:
-  const Jobs &jobs_;
+  std::vector<Entry> pending_;  // the walk's own, not yet published
+  std::mutex mu_;
+  std::condition_variable more_;
+  std::deque<Entry> entries_;
+  size_t taken_ = 0;
+  bool listed_all_ = false;
+  bool stop_ = false;
 };
 
 }  // namespace
@@ -526,26 +596,85 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  Result<Jobs> collected = collect(walk.value());
-  if (!collected.ok()) return collected.take_error();
-  const Jobs &jobs = collected.value();
+  Assembly a;
+  auto root_fd = open_root_folder(walk.value().root());
+  if (!root_fd.ok()) return a.finish(t0);  // an unreadable root holds nothing to search
+  const int rootfd = root_fd.value().get();
 
-  std::vector<Searched> results(jobs.files.size());
+  // The files are searched while the walk goes on; the calling thread walks
+  // and then joins the workers. Workers start as there are files for them.
+  Pipeline files;
   std::atomic<uint64_t> found{0};
-  std::atomic<bool> failed{false};
-  size_t done = run_parallel(
-      jobs, re.value(),
-      [&](size_t i, Worker &w) {
-        Searched &r = results[i];
-        search_job(jobs, re.value(), i, w, r);
-        if (r.error) failed = true;
-        found += r.fm.matches.size();
-      },
-      [&] { return failed.load() || found.load() >= kMaxMatches; });
+  std::mutex fault_mu;
+  std::exception_ptr fault;
+  auto loop = [&] {
+    try {
+      Worker w(re.value(), rootfd);
+      Pipeline::Entry *batch[Pipeline::kBatch];
+      while (size_t n = files.take(batch)) {
+        // A batch is finished whole, so the taken files stay a finished prefix.
+        bool stop = false;
+        for (size_t k = 0; k < n; ++k) {
+          Searched &r = batch[k]->result;
+          search_job(batch[k]->job, re.value(), w, r);
+          found += r.fm.matches.size();
+          stop = stop || r.error || found.load() >= kMaxMatches;
+        }
+        if (stop) files.stop();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(fault_mu);
+      if (!fault) fault = std::current_exception();
+      files.stop();
+    }
+  };
+  const size_t helpers = worker_count() - 1;
+  std::vector<std::thread> pool;
+  auto join_all = [&] {
+    files.stop();
+    for (std::thread &t : pool) t.join();
+  };
+  try {
+    size_t unpublished = 0;
+    auto publish = [&](bool last) {
+      const size_t backlog = files.publish(last);
+      unpublished = 0;
+      // One more worker whenever those there are fall behind the walk, up
+      // to one per core: on a fast disk a few keep up with it, and more would
+      // only take turns on the same lock.
+      if (pool.size() < helpers && (pool.empty() || backlog > 2 * Pipeline::kBatch)) {
+        try {
+          pool.emplace_back([&] {
+            own_descriptor_table();
+            loop();
+          });
+        } catch (const std::system_error &) {
+          // fewer threads then
+        }
+      }
+    };
+    walk.value().run_at(rootfd, [&](const WalkEntry &e) {
+      if (e.type != EntryType::File) return true;
+      files.add(e);
+      if (++unpublished == 4 * Pipeline::kBatch) {
+        publish(false);
+        if (files.stopped()) return false;  // the rest would not be reported
+      }
+      return true;
+    });
+    publish(true);
+    loop();
+  } catch (...) {
+    join_all();
+    throw;
+  }
+  for (std::thread &t : pool) t.join();
+  if (fault) std::rethrow_exception(fault);
 
-  Assembly a(jobs);
-  for (size_t i = 0; i < done; ++i)
-    if (!a.take(i, results[i])) break;
+  for (size_t i = 0; i < files.taken(); ++i) {
+    Pipeline::Entry &e = files.at(i);
+    if (!a.take(e.job, e.result)) break;
+  }
   if (a.error) return *a.error;
   return a.finish(t0);
 }
@@ -593,7 +722,7 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
   Jobs jobs;
-  Assembly a(jobs);
+  Assembly a;
   if (!collect_reporting(walk.value(), jobs, sink)) return a.finish(t0);
   const size_t n = jobs.files.size();
   const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
@@ -611,13 +740,13 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   std::exception_ptr fault;
   auto loop = [&] {
     try {
-      Worker w(re.value(), jobs);
+      Worker w(re.value(), jobs.root.get());
       for (;;) {
         if (stop.load()) break;
         size_t i = next.fetch_add(1);
         if (i >= n) break;
         Searched &r = results[i];
-        search_job(jobs, re.value(), i, w, r);
+        search_job(jobs.files[i], re.value(), w, r);
         if (r.error) stop = true;
         found += r.fm.matches.size();
         if (found.load() >= kMaxMatches) stop = true;
@@ -663,7 +792,7 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   // Moves the finished prefix, in walk order, into the report.
   auto gather = [&] {
     while (!complete && cursor < n && finished[cursor].load(std::memory_order_acquire)) {
-      if (!a.take(cursor, results[cursor])) complete = true;
+      if (!a.take(jobs.files[cursor], results[cursor])) complete = true;
       results[cursor] = Searched{};
       ++cursor;
     }
