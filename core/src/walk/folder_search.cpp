@@ -391,6 +391,31 @@ std::optional<bool> text_without(std::span<const uint8_t> b, const std::optional
   return true;
 }
 
+// The text that every match holds, where plain ASCII bytes stand for it in
+// every encoding the file may be in: a case-sensitive literal, or the text
+// that a case-sensitive regular expression cannot do without.
+const std::string *plain_needle(const Regex &re) {
+  const std::optional<std::string> &t = re.literal() ? re.literal() : re.required();
+  if (!t || t->empty()) return nullptr;
+  for (char c : *t)
+    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return nullptr;
+  return &*t;
+}
+
+// True when the file surely is a text file without a match, told from its
+// bytes alone: the UTF-8 check, the line splitting and decoding are left to
+// the few files that hold the needle's bytes. Without a NUL byte in its head
+// the file is text, and without a UTF-16 mark (UTF-16 needs NUL bytes
+// otherwise) and without an escape byte (ISO-2022-JP) every encoding it may
+// be read in decodes the needle only from its own bytes side by side.
+bool surely_without(std::span<const uint8_t> b, const std::string &needle) {
+  if (holds(b, needle)) return false;
+  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+    return false;
+  if (std::memchr(b.data(), 0, std::min(b.size(), detail::kBinaryHead))) return false;
+  return !std::memchr(b.data(), 0x1B, b.size());
+}
+
 struct Searched {
   bool searched = false;
   std::optional<CodeError> error;
@@ -452,7 +477,9 @@ void search_job(const Job &job, const Regex &re, Worker &w, Searched &r) {
   // Unreadable, too large, a link, no regular file or binary: passed over.
   if (read_job(w, job) != Read::Text) return;
   std::span<const uint8_t> bytes = w.buffer.bytes();
-  if (reads_as_itself(bytes)) {
+  if (const std::string *needle = plain_needle(re); needle && surely_without(bytes, *needle)) {
+    r.searched = true;
+  } else if (reads_as_itself(bytes)) {
     if (has_nul_at_start(bytes)) return;
     r.searched = true;
     search_text(m, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
@@ -887,6 +914,8 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           return;
         }
         std::span<const uint8_t> head = w.buffer.bytes();
+        const std::string *needle = plain_needle(re.value());
+        if (needle && surely_without(head, *needle)) return;
         bool exact = false;  // decoding gives back these very bytes
         if (reads_as_itself(head)) {
           exact = true;
