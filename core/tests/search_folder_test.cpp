@@ -686,8 +686,8 @@ TEST_F(Folder, UndecodedAnswersAgreeWithDecodingEveryFile) {
 }
 
 // The search goes on while the walk lists the files and the workers take
-// them in batches: with one worker or many, the report is the same, and
-// cut at the same match.
+// them in batches: with one worker or many, streamed or not, the report is
+// the same, and cut at the same match.
 TEST_F(Folder, AnyNumberOfWorkersGivesTheSameReport) {
   for (int d = 0; d < 30; ++d)
     for (int f = 0; f < 25; ++f) {
@@ -709,6 +709,15 @@ TEST_F(Folder, AnyNumberOfWorkersGivesTheSameReport) {
       auto many = search(opts(pattern));
       many.elapsed_ms = one.elapsed_ms;
       EXPECT_EQ(many, one) << pattern;
+    }
+    for (size_t workers : {size_t{1}, size_t{0}}) {
+      oc::detail::set_folder_workers(workers);
+      auto streamed = oc::search_folder_stream(root_.string(), opts(pattern), {},
+                                               [](const oc::FolderSearchProgress &) { return true; });
+      oc::detail::set_folder_workers(0);
+      ASSERT_TRUE(streamed.ok());
+      streamed.value().elapsed_ms = one.elapsed_ms;
+      EXPECT_EQ(streamed.value(), one) << pattern << " " << workers;
     }
   }
 }

@@ -550,15 +550,18 @@ namespace {
 class Pipeline {
  public:
   struct Entry {
+    explicit Entry(Job j) : job(std::move(j)) {}
     Job job;
     Searched result;
+    std::atomic<bool> finished{false};  // the result may be read
   };
   // The most files one worker takes at once: enough to stay in one folder
   // for a while, few enough to share out the last of them.
   static constexpr size_t kBatch = 8;
 
   // Appends a file; visible to the workers once published.
-  void add(const WalkEntry &e) { pending_.push_back({{e.path, e.rel}, {}}); }
+  void add(const WalkEntry &e) { pending_.push_back({e.path, e.rel}); }
+  size_t pending() const { return pending_.size(); }
   // Hands the files added so far to the workers; with `last`, the walk is
   // over. Returns how many wait for a worker. Waiting workers look again
   // on their own: the walk is the critical path, and waking one costs it a
@@ -567,9 +570,10 @@ class Pipeline {
     size_t backlog;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      for (Entry &e : pending_) entries_.push_back(std::move(e));
+      for (Job &j : pending_) entries_.emplace_back(std::move(j));
       if (last) listed_all_ = true;
-      backlog = entries_.size() - taken_;
+      listed_ = entries_.size();
+      backlog = listed_ - taken_;
     }
     pending_.clear();
     if (last) more_.notify_all();
@@ -600,19 +604,114 @@ class Pipeline {
     std::lock_guard<std::mutex> lock(mu_);
     return stop_;
   }
+  // The number published, on the walk's thread.
+  size_t listed() const { return listed_; }
+  // Entry `i` of those published, on the walk's thread or once it is over.
+  Entry &at(size_t i) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return entries_[i];
+  }
   // Only once every worker has ended.
   size_t taken() const { return taken_; }
-  Entry &at(size_t i) { return entries_[i]; }
 
  private:
-  std::vector<Entry> pending_;  // the walk's own, not yet published
+  std::vector<Job> pending_;  // the walk's own, not yet published
   std::mutex mu_;
   std::condition_variable more_;
   std::deque<Entry> entries_;
+  size_t listed_ = 0;
   size_t taken_ = 0;
   bool listed_all_ = false;
   bool stop_ = false;
 };
+
+// The workers of one search over a Pipeline. Each takes batches until there
+// are none; a batch is finished whole, so the taken files stay a finished
+// prefix. A fault in a worker must not end the process: it stops the search
+// and is raised again on the caller's thread by join().
+class Crew {
+ public:
+  Crew(Pipeline &files, const Regex &re, int rootfd) : files_(files), re_(re), rootfd_(rootfd) {}
+  ~Crew() { join(); }
+
+  // The work of one worker, on whichever thread calls it.
+  void work() {
+    try {
+      Worker w(re_, rootfd_);
+      Pipeline::Entry *batch[Pipeline::kBatch];
+      while (size_t n = files_.take(batch)) {
+        bool stop = false;
+        for (size_t k = 0; k < n; ++k) {
+          Searched &r = batch[k]->result;
+          search_job(batch[k]->job, re_, w, r);
+          found_ += r.fm.matches.size();
+          stop = stop || r.error || found_.load() >= kMaxMatches;
+          batch[k]->finished.store(true, std::memory_order_release);
+        }
+        if (stop) files_.stop();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (!fault_) fault_ = std::current_exception();
+      files_.stop();
+    }
+  }
+  // One more worker thread, with its own descriptor table, when there are
+  // fewer than `most`; without it (the system refuses) fewer then.
+  void add(size_t most) {
+    if (pool_.size() >= most) return;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++running_;
+    }
+    try {
+      pool_.emplace_back([this] {
+        own_descriptor_table();
+        work();
+        std::lock_guard<std::mutex> lock(mu_);
+        --running_;
+        ended_.notify_all();
+      });
+    } catch (const std::system_error &) {
+      std::lock_guard<std::mutex> lock(mu_);
+      --running_;
+    }
+  }
+  // Starts one more worker whenever those there fall behind the walk, up to
+  // `most`: on a fast disk a few keep up with it, and more would only take
+  // turns on the same locks.
+  void keep_up(size_t backlog, size_t most) {
+    if (pool_.empty() || backlog > 2 * Pipeline::kBatch) add(most);
+  }
+  size_t threads() const { return pool_.size(); }
+  // True once every worker thread has ended, waiting at most `d`.
+  bool wait_ended(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> lock(mu_);
+    return ended_.wait_for(lock, d, [&] { return running_ == 0; });
+  }
+  void join() {
+    files_.stop();
+    for (std::thread &t : pool_) t.join();
+    pool_.clear();
+  }
+  // After join(): the first fault of a worker, raised here.
+  void rethrow() {
+    if (fault_) std::rethrow_exception(fault_);
+  }
+
+ private:
+  Pipeline &files_;
+  const Regex &re_;
+  const int rootfd_;
+  std::vector<std::thread> pool_;
+  std::atomic<uint64_t> found_{0};
+  std::mutex mu_;
+  std::condition_variable ended_;
+  size_t running_ = 0;  // worker threads not yet ended
+  std::exception_ptr fault_;
+};
+
+constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -626,78 +725,27 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   Assembly a;
   auto root_fd = open_root_folder(walk.value().root());
   if (!root_fd.ok()) return a.finish(t0);  // an unreadable root holds nothing to search
-  const int rootfd = root_fd.value().get();
 
   // The files are searched while the walk goes on; the calling thread walks
-  // and then joins the workers. Workers start as there are files for them.
+  // and then joins the workers.
   Pipeline files;
-  std::atomic<uint64_t> found{0};
-  std::mutex fault_mu;
-  std::exception_ptr fault;
-  auto loop = [&] {
-    try {
-      Worker w(re.value(), rootfd);
-      Pipeline::Entry *batch[Pipeline::kBatch];
-      while (size_t n = files.take(batch)) {
-        // A batch is finished whole, so the taken files stay a finished prefix.
-        bool stop = false;
-        for (size_t k = 0; k < n; ++k) {
-          Searched &r = batch[k]->result;
-          search_job(batch[k]->job, re.value(), w, r);
-          found += r.fm.matches.size();
-          stop = stop || r.error || found.load() >= kMaxMatches;
-        }
-        if (stop) files.stop();
-      }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(fault_mu);
-      if (!fault) fault = std::current_exception();
-      files.stop();
-    }
-  };
-  const size_t helpers = worker_count() - 1;
-  std::vector<std::thread> pool;
-  auto join_all = [&] {
-    files.stop();
-    for (std::thread &t : pool) t.join();
-  };
-  try {
-    size_t unpublished = 0;
-    auto publish = [&](bool last) {
-      const size_t backlog = files.publish(last);
-      unpublished = 0;
-      // One more worker whenever those there are fall behind the walk, up
-      // to one per core: on a fast disk a few keep up with it, and more would
-      // only take turns on the same lock.
-      if (pool.size() < helpers && (pool.empty() || backlog > 2 * Pipeline::kBatch)) {
-        try {
-          pool.emplace_back([&] {
-            own_descriptor_table();
-            loop();
-          });
-        } catch (const std::system_error &) {
-          // fewer threads then
-        }
-      }
-    };
-    walk.value().run_at(rootfd, [&](const WalkEntry &e) {
+  {
+    Crew crew(files, re.value(), root_fd.value().get());
+    const size_t helpers = worker_count() - 1;
+    walk.value().run_at(root_fd.value().get(), [&](const WalkEntry &e) {
       if (e.type != EntryType::File) return true;
       files.add(e);
-      if (++unpublished == 4 * Pipeline::kBatch) {
-        publish(false);
+      if (files.pending() == 4 * Pipeline::kBatch) {
+        crew.keep_up(files.publish(false), helpers);
         if (files.stopped()) return false;  // the rest would not be reported
       }
       return true;
     });
-    publish(true);
-    loop();
-  } catch (...) {
-    join_all();
-    throw;
+    crew.keep_up(files.publish(true), helpers);
+    crew.work();
+    crew.join();
+    crew.rethrow();
   }
-  for (std::thread &t : pool) t.join();
-  if (fault) std::rethrow_exception(fault);
-
   for (size_t i = 0; i < files.taken(); ++i) {
     Pipeline::Entry &e = files.at(i);
     if (!a.take(e.job, e.result)) break;
@@ -705,39 +753,6 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   if (a.error) return *a.error;
   return a.finish(t0);
 }
-
-namespace {
-
-constexpr auto kReportEvery = std::chrono::milliseconds(50);
-
-// The streaming search's listing: the walk of collect() on the calling
-// thread, reporting the count listed so far about every 50 ms; false when
-// the sink asked to stop.
-bool collect_reporting(const Walk &walk, Jobs &jobs, const FolderProgressSink &sink) {
-  auto root = open_root_folder(walk.root());
-  if (!root.ok()) return true;  // an unreadable root holds nothing to search
-  jobs.root = std::move(root).value();
-  auto last = std::chrono::steady_clock::now();
-  size_t seen = 0;
-  bool go_on = true;
-  walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
-    if ((++seen & 63) == 0) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - last >= kReportEvery) {
-        last = now;
-        FolderSearchProgress p;
-        p.files_listed = static_cast<uint32_t>(std::min<size_t>(jobs.files.size(), UINT32_MAX));
-        if (!sink(p)) return go_on = false;
-      }
-    }
-    if (e.type != EntryType::File) return true;
-    jobs.add(e);
-    return true;
-  });
-  return go_on;
-}
-
-}  // namespace
 
 Result<FolderSearchReport> search_folder_stream(const std::string &root,
                                                 const SearchOptions &options,
@@ -748,79 +763,61 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  Jobs jobs;
   Assembly a;
-  if (!collect_reporting(walk.value(), jobs, sink)) return a.finish(t0);
-  const size_t n = jobs.files.size();
-  const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
+  auto root_fd = open_root_folder(walk.value().root());
+  if (!root_fd.ok()) return a.finish(t0);  // an unreadable root holds nothing to search
 
-  // Workers search the files; this thread only gathers the finished prefix
-  // and hands it to the sink, so the sink never runs beside itself.
-  std::vector<Searched> results(n);
-  std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[n] {});
-  std::atomic<size_t> next{0};
-  std::atomic<uint64_t> found{0};
-  std::atomic<bool> stop{false};
-  std::atomic<size_t> running{0};
-  std::mutex mu;
-  std::condition_variable wake;
-  std::exception_ptr fault;
-  auto loop = [&] {
-    try {
-      Worker w(re.value(), jobs.root.get());
-      for (;;) {
-        if (stop.load()) break;
-        size_t i = next.fetch_add(1);
-        if (i >= n) break;
-        Searched &r = results[i];
-        search_job(jobs.files[i], re.value(), w, r);
-        if (r.error) stop = true;
-        found += r.fm.matches.size();
-        if (found.load() >= kMaxMatches) stop = true;
-        finished[i].store(true, std::memory_order_release);
+  // Workers search the files while this thread walks; afterwards it only
+  // gathers the finished prefix and hands it to the sink, so the sink never
+  // runs beside itself.
+  Pipeline files;
+  Crew crew(files, re.value(), root_fd.value().get());
+  const size_t workers = worker_count();
+  auto last = std::chrono::steady_clock::now();
+  size_t seen = 0;
+  bool go_on = true;
+  try {
+    walk.value().run_at(root_fd.value().get(), [&](const WalkEntry &e) {
+      if ((++seen & 63) == 0) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last >= kReportEvery) {
+          last = now;
+          FolderSearchProgress p;
+          p.files_listed =
+              static_cast<uint32_t>(std::min<size_t>(files.listed() + files.pending(), UINT32_MAX));
+          if (!sink(p)) return go_on = false;
+        }
       }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mu);
-      if (!fault) fault = std::current_exception();
-      stop = true;
-    }
-    std::lock_guard<std::mutex> lock(mu);
-    running.fetch_sub(1);
-    wake.notify_all();
-  };
-  const size_t threads =
-      std::min<size_t>(worker_count(), std::max<size_t>(n, 1));
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < threads; ++t) {
-    running.fetch_add(1);
-    try {
-      pool.emplace_back([&] {
-        own_descriptor_table();
-        loop();
-      });
-    } catch (const std::system_error &) {
-      running.fetch_sub(1);
-      break;
-    }
+      if (e.type != EntryType::File) return true;
+      files.add(e);
+      if (files.pending() == 4 * Pipeline::kBatch) crew.keep_up(files.publish(false), workers);
+      return true;
+    });
+  } catch (...) {
+    crew.join();
+    throw;
   }
-  // Without a single worker the search runs here, reporting once at its end.
-  if (pool.empty()) {
-    running.fetch_add(1);
-    loop();
+  if (!go_on) {
+    crew.join();
+    crew.rethrow();
+    return a.finish(t0);
   }
-  auto join_all = [&] {
-    stop = true;
-    for (std::thread &t : pool) t.join();
-    pool.clear();
-  };
+  crew.keep_up(files.publish(true), workers);
+  // Without a single worker thread the search runs here, reporting once at
+  // its end.
+  if (crew.threads() == 0) crew.work();
+  const size_t n = files.listed();
+  const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
 
   size_t cursor = 0;
   bool complete = false;  // truncated or failed: nothing after counts
   // Moves the finished prefix, in walk order, into the report.
   auto gather = [&] {
-    while (!complete && cursor < n && finished[cursor].load(std::memory_order_acquire)) {
-      if (!a.take(jobs.files[cursor], results[cursor])) complete = true;
-      results[cursor] = Searched{};
+    while (!complete && cursor < n) {
+      Pipeline::Entry &e = files.at(cursor);
+      if (!e.finished.load(std::memory_order_acquire)) break;
+      if (!a.take(e.job, e.result)) complete = true;
+      e.result = Searched{};
       ++cursor;
     }
   };
@@ -843,29 +840,25 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   size_t from = 0;
   try {
     for (;;) {
-      bool workers_done;
-      {
-        std::unique_lock<std::mutex> lock(mu);
-        workers_done = wake.wait_for(lock, kReportEvery, [&] { return running.load() == 0; });
-      }
+      const bool workers_done = crew.wait_ended(kReportEvery);
       from = a.rep.files.size();
       gather();
       if (workers_done) break;
-      if (complete) stop = true;
+      if (complete) files.stop();
       if (!report(from)) {
         // The finished prefix that the sink has seen, and nothing after it.
-        join_all();
-        if (fault) std::rethrow_exception(fault);
+        crew.join();
+        crew.rethrow();
         if (a.error) return *a.error;
         return a.finish(t0);
       }
     }
-    join_all();
-    if (fault) std::rethrow_exception(fault);
+    crew.join();
+    crew.rethrow();
     if (a.error) return *a.error;
     report(from);  // the last files; a stop asked now changes nothing
   } catch (...) {
-    join_all();
+    crew.join();
     throw;
   }
   return a.finish(t0);
