@@ -127,7 +127,14 @@ using detail::valid_utf8;
 // until the worker ends, so a pipe closed elsewhere meanwhile reports its end
 // only once the search is over; record locks stay with their owner. Where
 // the system refuses (a sandbox), the shared table serves, only slower.
-void own_descriptor_table() { (void)::unshare(CLONE_FILES); }
+// ThreadSanitizer keeps one record per descriptor number for the whole
+// process, so the same number open in two tables looks to it like a race on
+// one descriptor: under it the shared table serves.
+void own_descriptor_table() {
+#if !defined(__SANITIZE_THREAD__)
+  (void)::unshare(CLONE_FILES);
+#endif
+}
 
 size_t worker_count() {
   size_t n = detail::folder_workers.load();
