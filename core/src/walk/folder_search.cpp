@@ -190,8 +190,8 @@ class FileBuffer {
   }
   uint8_t *data() { return data_.get(); }
   std::span<const uint8_t> bytes() const { return {data_.get(), size}; }
-  // A very large file's room is given back once it is searched, so that
-  // every worker does not keep the largest file it met.
+  // A very large file's room is given back before the next file is read,
+  // so that every worker does not keep the largest file it met.
   void trim() {
     if (cap_ > kKeptRoom) {
       data_.reset();
