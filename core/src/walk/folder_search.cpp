@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "encoding/encoding.h"
+#include "search/find_bytes.h"
 #include "search/search.h"
 #include "frame/fileio.h"
 #include "frame/util.h"
@@ -355,7 +356,8 @@ std::string utf16_of(const std::string &lit, bool little) {
 }
 
 bool holds(std::span<const uint8_t> b, const std::string &needle) {
-  return memmem(b.data(), b.size(), needle.data(), needle.size()) != nullptr;
+  return find_bytes({reinterpret_cast<const char *>(b.data()), b.size()}, needle) !=
+         std::string_view::npos;
 }
 
 // What a file that is not plain UTF-8 surely is, without detecting its
