@@ -280,12 +280,37 @@ void BM_SearchFolderUsr(benchmark::State &state) {
   if (!std::filesystem::is_directory("/usr")) return state.SkipWithError("no /usr");
   run_folder_at(state, "/usr", options("quokka", oc::SearchMode::Normal, false));
 }
+// The same with one worker, beside the peer's single thread.
+template <void (*Run)(benchmark::State &)>
+void one_worker(benchmark::State &state) {
+  oc::detail::set_folder_workers(1);
+  Run(state);
+  oc::detail::set_folder_workers(0);
+}
+void BM_SearchFolderUsrIncludeOneWorker(benchmark::State &state) {
+  one_worker<BM_SearchFolderUsrInclude>(state);
+}
+void BM_SearchFolderUsrIncludeRegexOneWorker(benchmark::State &state) {
+  one_worker<BM_SearchFolderUsrIncludeRegex>(state);
+}
+void BM_SearchFolderUsrBinOneWorker(benchmark::State &state) {
+  one_worker<BM_SearchFolderUsrBin>(state);
+}
+void BM_SearchFolderUsrShareOneWorker(benchmark::State &state) {
+  one_worker<BM_SearchFolderUsrShare>(state);
+}
+void BM_SearchFolderUsrOneWorker(benchmark::State &state) { one_worker<BM_SearchFolderUsr>(state); }
 BENCHMARK(BM_SearchFolderMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrInclude)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrIncludeRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrBin)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsrShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFolderUsr)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrIncludeOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrIncludeRegexOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrBinOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrShareOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchFolderUsrOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchFolderRegexInnerText(benchmark::State &state) {
   run_folder(state, options("[a-z]+okka\\b", oc::SearchMode::Regex, false));

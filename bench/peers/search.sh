@@ -58,15 +58,25 @@ row "search folder regex, inner text" "BM_SearchFolderRegexInnerText" --count-ma
 row "list files 50,000" "BM_ListFiles" --files "$OC_BENCH_WORK/list-tree"
 row "search folder text+binary 55 MB" "BM_SearchFolderMixed" --count-matches -F quokka \
   "$OC_BENCH_WORK/mixed-tree"
-if [ -d /usr/include ]; then
-  row "search folder /usr/include" "BM_SearchFolderUsrInclude" -c -F deprecated /usr/include
-  row "search folder /usr/include regex" "BM_SearchFolderUsrIncludeRegex" -c '[A-Za-z_]+_lock\(' \
-    /usr/include
-fi
-if [ -d /usr/bin ]; then
-  row "search folder /usr/bin" "BM_SearchFolderUsrBin" -c -F deprecated /usr/bin
-fi
-if [ -d /usr/share ]; then
-  row "search folder /usr/share" "BM_SearchFolderUsrShare" -c -F deprecated /usr/share
-fi
-row "search folder /usr" "BM_SearchFolderUsr" -c -F quokka /usr
+# The system's trees with all threads, then ours with one worker against rg -j1.
+system_rows() {  # suffix of our benchmark names, extra rg arguments...
+  local suffix=$1 tag
+  shift
+  tag=${suffix:+, one thread}
+  if [ -d /usr/include ]; then
+    row "search folder /usr/include$tag" "BM_SearchFolderUsrInclude$suffix" "$@" -c -F deprecated \
+      /usr/include
+    row "search folder /usr/include regex$tag" "BM_SearchFolderUsrIncludeRegex$suffix" "$@" -c \
+      '[A-Za-z_]+_lock\(' /usr/include
+  fi
+  if [ -d /usr/bin ]; then
+    row "search folder /usr/bin$tag" "BM_SearchFolderUsrBin$suffix" "$@" -c -F deprecated /usr/bin
+  fi
+  if [ -d /usr/share ]; then
+    row "search folder /usr/share$tag" "BM_SearchFolderUsrShare$suffix" "$@" -c -F deprecated \
+      /usr/share
+  fi
+  row "search folder /usr$tag" "BM_SearchFolderUsr$suffix" "$@" -c -F quokka /usr
+}
+system_rows ""
+system_rows OneWorker -j1

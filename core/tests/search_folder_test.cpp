@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -588,6 +589,135 @@ TEST(ValidUtf8, AgreesWithTheLibraryCheck) {
       EXPECT_EQ(oc::detail::valid_utf8(reinterpret_cast<const uint8_t *>(s.data()), s.size()),
                 oc::is_valid_utf8(s))
           << k << " " << c;
+    }
+  }
+}
+
+// The matches of each file as the full path finds them: decoded, then the
+// one-text search, its ranges turned into lines and columns.
+std::map<std::string, std::vector<std::array<uint32_t, 3>>> decoded_matches(
+    const std::vector<std::pair<std::string, std::string>> &files, const oc::SearchOptions &o,
+    uint32_t &searched) {
+  std::map<std::string, std::vector<std::array<uint32_t, 3>>> out;
+  searched = 0;
+  for (const auto &[name, bytes] : files) {
+    oc::DecodedText d = oc::decode_bytes(oc::Bytes(bytes.begin(), bytes.end()));
+    if (d.is_binary) continue;
+    ++searched;
+    auto found = oc::find_all(d.text, o);
+    EXPECT_TRUE(found.ok()) << name;
+    if (!found.ok() || found.value().empty()) continue;
+    // Line starts in UTF-16 units.
+    std::vector<uint32_t> starts{0};
+    uint32_t u = 0;
+    for (unsigned char c : d.text) {
+      if ((c & 0xC0) != 0x80) u += c >= 0xF0 ? 2 : 1;
+      if (c == '\n') starts.push_back(u);
+    }
+    for (const oc::TextRange &r : found.value()) {
+      size_t line = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), r.start) -
+                                        starts.begin()) - 1;
+      uint32_t line_end = line + 1 < starts.size() ? starts[line + 1] - 1 : u;
+      out[name].push_back({static_cast<uint32_t>(line + 1), r.start - starts[line],
+                           std::min(r.end, line_end) - starts[line]});
+    }
+  }
+  return out;
+}
+
+// Files whose bytes need not be decoded, or split into lines, to know they
+// hold no match are found so from their bytes: the answer must be that of
+// decoding every file and searching its text.
+TEST_F(Folder, UndecodedAnswersAgreeWithDecodingEveryFile) {
+  auto utf16 = [](const std::string &utf8_ascii, bool le, bool mark) {
+    std::string out = mark ? (le ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char c : utf8_ascii) out += le ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"last-line.txt", "one\ntwo needle"},
+      {"crlf.txt", "x\r\nneedle\r\nneedle_lock(\r\n"},
+      {"split-lf.txt", "nee\ndle nee\rdle\n"},
+      {"split-crlf.txt", "nee\r\ndle\r\n"},
+      {"latin1.txt", "caf\xE9 needle cr\xE8me \xC4rger \xE4rger\n"},
+      {"invalid-utf8.txt", "a\xC3 needle \xFF mu_lock(x)\n"},
+      {"utf16le-mark.txt", utf16("x needle\nspin_lock(a)\n", true, true)},
+      {"utf16be-mark.txt", utf16("needle\r\n", false, true)},
+      {"utf16le-bare.txt", utf16("a needle b\n", true, false)},
+      {"utf8-mark.txt", "\xEF\xBB\xBFneedle \xC3\x84rger\n"},
+      {"umlauts.txt", "\xC3\x84RGER \xC3\xA4rger \xC3\xA4RGER\n"},
+      {"iso2022.txt", "\xE9\x1B$B$3$s$K$A$O\x1B(B nee\x1B(Bdle\n"},
+      {"late-nul.txt", std::string(9000, 'a') + " needle\n" + std::string(1, '\0')},
+      {"binary.bin", std::string("needle\0\0\0\0", 10) + std::string(9000, '\x01')},
+      {"plain.txt", "nothing here at all\n"},
+      {"locks.c", "static void my_lock(int);\nspin_lock(&l); NEEDLE Needle\n"},
+      {"empty.txt", ""},
+  };
+  for (const auto &[name, bytes] : files) file(name, bytes);
+  struct Case {
+    const char *pattern;
+    oc::SearchMode mode;
+    bool match_case, whole_word;
+  };
+  const Case cases[] = {
+      {"needle", oc::SearchMode::Normal, true, false},
+      {"needle", oc::SearchMode::Normal, true, true},
+      {"needle", oc::SearchMode::Normal, false, false},
+      {"\xC3\xA4rger", oc::SearchMode::Normal, false, false},
+      {"\xC3\xA4rger", oc::SearchMode::Normal, true, false},
+      {"nee\\x64le", oc::SearchMode::Extended, true, false},
+      {"[A-Za-z_]+_lock\\(", oc::SearchMode::Regex, true, false},
+      {"ne+dle$", oc::SearchMode::Regex, true, false},
+      {"NEE(D|d)LE", oc::SearchMode::Regex, false, false},
+  };
+  for (const Case &c : cases) {
+    oc::SearchOptions o = opts(c.pattern, c.mode);
+    o.match_case = c.match_case;
+    o.whole_word = c.whole_word;
+    uint32_t want_searched = 0;
+    auto want = decoded_matches(files, o, want_searched);
+    auto rep = search(o);
+    std::map<std::string, std::vector<std::array<uint32_t, 3>>> got;
+    for (const auto &f : rep.files)
+      for (const auto &m : f.matches) got[f.relative_path].push_back({m.line, m.start, m.end});
+    EXPECT_EQ(got, want) << c.pattern;
+    EXPECT_EQ(rep.files_searched, want_searched) << c.pattern;
+  }
+}
+
+// The search goes on while the walk lists the files and the workers take
+// them in batches: with one worker or many, streamed or not, the report is
+// the same, and cut at the same match.
+TEST_F(Folder, AnyNumberOfWorkersGivesTheSameReport) {
+  for (int d = 0; d < 30; ++d)
+    for (int f = 0; f < 25; ++f) {
+      std::string rel = "d" + oc::to_dec(static_cast<int64_t>(d)) + "/s" +
+                        oc::to_dec(static_cast<int64_t>(f % 3)) + "/f" +
+                        oc::to_dec(static_cast<int64_t>(f)) + ".txt";
+      const int k = d * 25 + f;
+      std::string text = k % 7 == 0 ? "a needle\n" + std::string(k % 50, 'x') + "\nneedle x\n"
+                                    : "nothing " + std::string(k % 40, 'x') + "\n";
+      file(rel, text);
+    }
+  file("d20/many.txt", std::string(15000, 'x'));
+  for (const char *pattern : {"needle", "x"}) {  // "x": past the match limit, inside d20
+    oc::detail::set_folder_workers(1);
+    auto one = search(opts(pattern));
+    oc::detail::set_folder_workers(0);
+    EXPECT_EQ(one.truncated, std::string(pattern) == "x");
+    for (int run = 0; run < 3; ++run) {
+      auto many = search(opts(pattern));
+      many.elapsed_ms = one.elapsed_ms;
+      EXPECT_EQ(many, one) << pattern;
+    }
+    for (size_t workers : {size_t{1}, size_t{0}}) {
+      oc::detail::set_folder_workers(workers);
+      auto streamed = oc::search_folder_stream(root_.string(), opts(pattern), {},
+                                               [](const oc::FolderSearchProgress &) { return true; });
+      oc::detail::set_folder_workers(0);
+      ASSERT_TRUE(streamed.ok());
+      streamed.value().elapsed_ms = one.elapsed_ms;
+      EXPECT_EQ(streamed.value(), one) << pattern << " " << workers;
     }
   }
 }

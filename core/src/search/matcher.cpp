@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "frame/util.h"
+#include "search/find_bytes.h"
 
 namespace oc {
 
@@ -46,18 +47,6 @@ std::string pcre2_message(int code) {
   return std::string(reinterpret_cast<const char *>(buf), static_cast<size_t>(n));
 }
 
-// How rarely a byte turns up in text and code, higher for rarer: letters by
-// their frequency in English, capitals and signs above them, spaces below.
-int rarity(unsigned char c) {
-  static constexpr std::string_view kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
-  if (c >= 'a' && c <= 'z') return static_cast<int>(kByFrequency.find(static_cast<char>(c)));
-  if (c >= 'A' && c <= 'Z') return 30 + rarity(static_cast<unsigned char>(c - 'A' + 'a'));
-  if (c == ' ' || c == '\t' || c == '\n') return -1;
-  if (c >= '0' && c <= '9') return 20;
-  if (c >= 0x80) return 25;
-  return 40;
-}
-
 // Where `text` last begins in `subject`, or SIZE_MAX: a backward scan for its
 // rarest byte, checked against the whole text at each hit.
 size_t last_place(std::string_view subject, std::string_view text) {
@@ -65,7 +54,8 @@ size_t last_place(std::string_view subject, std::string_view text) {
   if (n == 0 || subject.size() < n) return SIZE_MAX;
   size_t k = 0;
   for (size_t i = 1; i < n; ++i)
-    if (rarity(static_cast<unsigned char>(text[i])) > rarity(static_cast<unsigned char>(text[k])))
+    if (byte_rarity(static_cast<unsigned char>(text[i])) >
+        byte_rarity(static_cast<unsigned char>(text[k])))
       k = i;
   // Places of byte k that leave room for the whole text lie in [k, hi).
   size_t hi = subject.size() - n + k + 1;
@@ -139,10 +129,9 @@ Matcher::~Matcher() {
 Result<bool> Matcher::find(std::string_view subject, size_t from) {
   if (const auto &lit = re_.literal()) {
     if (from > subject.size()) return false;
-    const void *hit =
-        ::memmem(subject.data() + from, subject.size() - from, lit->data(), lit->size());
-    if (!hit) return false;
-    start_ = static_cast<size_t>(static_cast<const char *>(hit) - subject.data());
+    const size_t at = find_bytes(subject, *lit, from);
+    if (at == std::string_view::npos) return false;
+    start_ = at;
     end_ = start_ + lit->size();
     return true;
   }
@@ -161,9 +150,7 @@ Result<bool> Matcher::find(std::string_view subject, size_t from) {
     if (required_last_ == SIZE_MAX || required_last_ < from) {
       // Past the last place, or none; an answer from an earlier look is made
       // sure of before it is given.
-      if (fresh || !::memmem(subject.data() + from, subject.size() - from, req->data(),
-                             req->size()))
-        return false;
+      if (fresh || find_bytes(subject, *req, from) == std::string_view::npos) return false;
       required_last_ = last_place(subject, *req);
     }
   }

@@ -5,6 +5,7 @@
 // links, and written inside the folder it was read from: a tree changed into
 // links while the run goes on can never lead a read or a write outside it.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,13 +17,16 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 
 #include "encoding/encoding.h"
+#include "search/find_bytes.h"
 #include "search/search.h"
 #include "frame/fileio.h"
 #include "frame/util.h"
@@ -106,11 +110,37 @@ bool binary_from_head(const uint8_t *p, size_t n) {
   return !le && !be;
 }
 
+std::atomic<size_t> folder_workers{0};
+
+void set_folder_workers(size_t n) { folder_workers = n; }
+
 }  // namespace detail
 
 namespace {
 
 using detail::valid_utf8;
+
+// Each worker thread searches with its own copy of the descriptor table.
+// Every open and close otherwise takes the one lock of the process's shared
+// table, and a dozen workers that do little else but open, read and close
+// then spend most of their time waiting for it (two thirds of the time of a
+// search of /usr). The copy holds on to the files the process had open
+// until the worker ends, so a pipe closed elsewhere meanwhile reports its end
+// only once the search is over; record locks stay with their owner. Where
+// the system refuses (a sandbox), the shared table serves, only slower.
+// ThreadSanitizer keeps one record per descriptor number for the whole
+// process, so the same number open in two tables looks to it like a race on
+// one descriptor: under it the shared table serves.
+void own_descriptor_table() {
+#if !defined(__SANITIZE_THREAD__)
+  (void)::unshare(CLONE_FILES);
+#endif
+}
+
+size_t worker_count() {
+  size_t n = detail::folder_workers.load();
+  return n ? n : std::max(1u, std::thread::hardware_concurrency());
+}
 
 constexpr uint64_t kMaxFileSize = 33554432;
 constexpr uint32_t kMaxMatches = 20000;
@@ -119,21 +149,13 @@ constexpr size_t kMaxLineChars = 400;
 struct Job {
   std::string path;
   std::string rel;
-  uint32_t folder;  // index into Jobs::folders
 };
 
 struct Jobs {
   fileio::Fd root;
-  std::vector<std::string> folders;  // relative to the root, "" for the root
-  std::vector<Job> files;            // in walk order
+  std::vector<Job> files;  // in walk order
 
-  // A walk lists the files of one folder one after the other, so a folder
-  // is kept once, when its first file comes.
-  void add(const WalkEntry &e) {
-    std::string_view folder = folder_of(e.rel);
-    if (folders.empty() || folder != folders.back()) folders.emplace_back(folder);
-    files.push_back({e.path, e.rel, static_cast<uint32_t>(folders.size() - 1)});
-  }
+  void add(const WalkEntry &e) { files.push_back({e.path, e.rel}); }
 };
 
 // The regular files of the walk, in walk order, below the root opened once.
@@ -150,23 +172,59 @@ Result<Jobs> collect(const Walk &walk) {
   return jobs;
 }
 
-// What one worker keeps between files: its matcher, and the open folders
-// from the root down to the folder of the last file it took (files of one
-// folder come one after the other, and the next folder is most often a
-// sibling or a child: one more openat, not one per component).
+// One worker's file contents, kept from file to file: most files fit in
+// what an earlier one needed, so the hot path allocates nothing and touches
+// no fresh pages. The bytes past `size` are left as they are.
+class FileBuffer {
+ public:
+  // Room for `n` bytes, the first `keep` of them kept; false when memory
+  // runs out.
+  bool reserve(size_t n, size_t keep) {
+    if (n <= cap_) return true;
+    size_t want = std::max(n, std::min<size_t>(cap_ * 2, kMaxFileSize));
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[want]);
+    if (!grown) return false;
+    if (keep) std::memcpy(grown.get(), data_.get(), keep);
+    data_ = std::move(grown);
+    cap_ = want;
+    return true;
+  }
+  uint8_t *data() { return data_.get(); }
+  std::span<const uint8_t> bytes() const { return {data_.get(), size}; }
+  // A very large file's room is given back before the next file is read,
+  // so that every worker does not keep the largest file it met.
+  void trim() {
+    if (cap_ > kKeptRoom) {
+      data_.reset();
+      cap_ = 0;
+    }
+  }
+
+  size_t size = 0;
+
+ private:
+  static constexpr size_t kKeptRoom = size_t{4} << 20;
+  std::unique_ptr<uint8_t[]> data_;
+  size_t cap_ = 0;
+};
+
+// What one worker keeps between files: its matcher, its buffer, and the
+// open folders from the root down to the folder of the last file it took
+// (files of one folder come one after the other, and the next folder is
+// most often a sibling or a child: one more openat, not one per component).
 class Worker {
  public:
-  Worker(const Regex &re, const Jobs &jobs) : matcher(re), jobs_(jobs), folders_(jobs.root.get()) {}
+  Worker(const Regex &re, int root) : matcher(re), folders_(root) {}
 
   Matcher matcher;
+  FileBuffer buffer;
 
   // The open folder of `job`, or -1 when it cannot be reached without
   // following a link.
-  int folder(const Job &job) { return folders_.open(jobs_.folders[job.folder]); }
+  int folder(const Job &job) { return folders_.open(folder_of(job.rel)); }
   const CodeError &folder_error() const { return folders_.error(); }
 
  private:
-  const Jobs &jobs_;
   FolderCursor folders_;
 };
 
@@ -185,42 +243,48 @@ size_t fill(int fd, uint8_t *p, size_t n) {
 }
 
 // Reads `name` in the open folder `dir` without following a link, up to its
-// size when opened. A file that the head already shows to be binary is not
-// read further (most files of a mixed tree are).
-Read read_candidate(int dir, const std::string &name, const std::string &shown, Bytes &out) {
-  auto fd = fileio::open_regular(dir, name, shown, fileio::OpenFlags{.follow_links = false});
-  if (!fd.ok()) return Read::Failed;
+// size when opened (to its end, within the size limit, when it reports none,
+// as proc files do). A file that the head already shows to be binary is not
+// read further (most files of a mixed tree are). One open, one fstat and
+// most often one read per file.
+Read read_candidate(int dir, const std::string &name, FileBuffer &out) {
+  out.trim();
+  out.size = 0;
+  int raw = ::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (raw < 0) return Read::Failed;
+  fileio::Fd fd(raw);
   struct stat st;
-  if (::fstat(fd.value().get(), &st) != 0) return Read::Failed;
+  if (::fstat(raw, &st) != 0 || !S_ISREG(st.st_mode)) return Read::Failed;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (size > kMaxFileSize) return Read::Failed;
-  if (size <= detail::kBinaryHead) {
-    // Small files, and files that report no size: read whole.
-    auto all = fileio::read_all(fd.value(), shown, kMaxFileSize);
-    if (!all.ok()) return Read::Failed;
-    out = std::move(all).value();
-    return detail::binary_from_head(out.data(), out.size()) ? Read::Binary : Read::Text;
-  }
-  try {
-    out.resize(detail::kBinaryHead);
-    size_t got = fill(fd.value().get(), out.data(), detail::kBinaryHead);
-    if (got == detail::kBinaryHead) {
-      if (detail::binary_from_head(out.data(), got)) return Read::Binary;
-      out.resize(static_cast<size_t>(size));
-      got += fill(fd.value().get(), out.data() + got, out.size() - got);
+  if (size == 0) {
+    size_t got = 0;
+    for (size_t room = 16384;; room = std::min<size_t>(room * 2, kMaxFileSize + 1)) {
+      if (!out.reserve(room, got)) return Read::Failed;
+      got += fill(raw, out.data() + got, room - got);
+      if (got < room) break;
+      if (got > kMaxFileSize) return Read::Failed;
     }
-    out.resize(got);
-  } catch (const std::bad_alloc &) {
-    return Read::Failed;
+    out.size = got;
+    return detail::binary_from_head(out.data(), got) ? Read::Binary : Read::Text;
   }
+  if (!out.reserve(static_cast<size_t>(size), 0)) return Read::Failed;
+  size_t got = fill(raw, out.data(), std::min<size_t>(size, detail::kBinaryHead));
+  if (got == detail::kBinaryHead && size > detail::kBinaryHead) {
+    if (detail::binary_from_head(out.data(), got)) return Read::Binary;
+    got += fill(raw, out.data() + got, static_cast<size_t>(size) - got);
+  } else if (detail::binary_from_head(out.data(), got)) {
+    return Read::Binary;
+  }
+  out.size = got;
   return Read::Text;
 }
 
 // A file's bytes, or why it could not be read.
-Read read_job(Worker &w, const Job &job, Bytes &out) {
+Read read_job(Worker &w, const Job &job) {
   int dir = w.folder(job);
   if (dir < 0) return Read::Failed;
-  return read_candidate(dir, std::string(name_of(job.rel)), job.path, out);
+  return read_candidate(dir, std::string(name_of(job.rel)), w.buffer);
 }
 
 // Runs `work(i, worker)` for every job index on all cores. Indices are taken
@@ -237,7 +301,7 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
   // is raised again on the caller's thread.
   auto loop = [&] {
     try {
-      Worker w(re, jobs);
+      Worker w(re, jobs.root.get());
       for (;;) {
         if (broken || stop()) return;
         size_t i = next.fetch_add(1);
@@ -250,11 +314,14 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
       broken = true;
     }
   };
-  size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n);
+  size_t threads = std::min<size_t>(worker_count(), n);
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) {
     try {
-      pool.emplace_back(loop);
+      pool.emplace_back([&] {
+        own_descriptor_table();
+        loop();
+      });
     } catch (const std::system_error &) {
       break;  // fewer threads then
     }
@@ -268,13 +335,13 @@ size_t run_parallel(const Jobs &jobs, const Regex &re, Work &&work, Stop &&stop)
 // Decoding gives back the very bytes of a file that is valid UTF-8 without a
 // byte-order mark and without CR: such files are searched as they are read,
 // and only decoded for real when something must be written.
-bool reads_as_itself(const Bytes &b) {
+bool reads_as_itself(std::span<const uint8_t> b) {
   if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
   if (std::memchr(b.data(), '\r', b.size())) return false;
   return valid_utf8(b.data(), b.size());
 }
 
-bool has_nul_at_start(const Bytes &b) {
+bool has_nul_at_start(std::span<const uint8_t> b) {
   return !b.empty() && std::memchr(b.data(), 0, std::min<size_t>(b.size(), 8192)) != nullptr;
 }
 
@@ -288,8 +355,9 @@ std::string utf16_of(const std::string &lit, bool little) {
   return out;
 }
 
-bool holds(const Bytes &b, const std::string &needle) {
-  return memmem(b.data(), b.size(), needle.data(), needle.size()) != nullptr;
+bool holds(std::span<const uint8_t> b, const std::string &needle) {
+  return find_bytes({reinterpret_cast<const char *>(b.data()), b.size()}, needle) !=
+         std::string_view::npos;
 }
 
 // What a file that is not plain UTF-8 surely is, without detecting its
@@ -300,7 +368,7 @@ bool holds(const Bytes &b, const std::string &needle) {
 // side by side, in every encoding the detector can answer except ISO-2022-JP
 // (ruled out by the absence of an escape byte); in UTF-16 only from the same
 // code units.
-std::optional<bool> text_without(const Bytes &b, const std::optional<std::string> &lit) {
+std::optional<bool> text_without(std::span<const uint8_t> b, const std::optional<std::string> &lit) {
   if (!lit || lit->empty() || b.size() < 2) return std::nullopt;
   for (char c : *lit)
     if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return std::nullopt;
@@ -330,6 +398,31 @@ std::optional<bool> text_without(const Bytes &b, const std::optional<std::string
   if (!le && !be) return std::nullopt;
   if (holds(b, utf16_of(*lit, le))) return std::nullopt;
   return true;
+}
+
+// The text that every match holds, where plain ASCII bytes stand for it in
+// every encoding the file may be in: a case-sensitive literal, or the text
+// that a case-sensitive regular expression cannot do without.
+const std::string *plain_needle(const Regex &re) {
+  const std::optional<std::string> &t = re.literal() ? re.literal() : re.required();
+  if (!t || t->empty()) return nullptr;
+  for (char c : *t)
+    if (!((c >= 0x20 && c <= 0x7E) || c == '\t')) return nullptr;
+  return &*t;
+}
+
+// True when the file surely is a text file without a match, told from its
+// bytes alone: the UTF-8 check, the line splitting and decoding are left to
+// the few files that hold the needle's bytes. Without a NUL byte in its head
+// the file is text, and without a UTF-16 mark (UTF-16 needs NUL bytes
+// otherwise) and without an escape byte (ISO-2022-JP) every encoding it may
+// be read in decodes the needle only from its own bytes side by side.
+bool surely_without(std::span<const uint8_t> b, const std::string &needle) {
+  if (holds(b, needle)) return false;
+  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+    return false;
+  if (std::memchr(b.data(), 0, std::min(b.size(), detail::kBinaryHead))) return false;
+  return !std::memchr(b.data(), 0x1B, b.size());
 }
 
 struct Searched {
@@ -386,24 +479,25 @@ void search_text(Matcher &m, std::string_view text, Searched &out) {
 }
 
 
-// Searches file `i` of the walk with the worker's matcher into `r`.
-void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched &r) {
+// Searches `job` with the worker's matcher into `r`.
+void search_job(const Job &job, const Regex &re, Worker &w, Searched &r) {
   Matcher &m = w.matcher;
   m.new_budget();
   // Unreadable, too large, a link, no regular file or binary: passed over.
-  std::optional<Bytes> bytes(std::in_place);
-  if (read_job(w, jobs.files[i], *bytes) != Read::Text) return;
-  if (reads_as_itself(*bytes)) {
-    if (has_nul_at_start(*bytes)) return;
+  if (read_job(w, job) != Read::Text) return;
+  std::span<const uint8_t> bytes = w.buffer.bytes();
+  if (const std::string *needle = plain_needle(re); needle && surely_without(bytes, *needle)) {
     r.searched = true;
-    search_text(m, std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
+  } else if (reads_as_itself(bytes)) {
+    if (has_nul_at_start(bytes)) return;
+    r.searched = true;
+    search_text(m, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
                 r);
     r.fm.encoding = "UTF-8";
-  } else if (auto text = text_without(*bytes, re.literal())) {
+  } else if (auto text = text_without(bytes, re.literal())) {
     r.searched = *text;  // a text file without a match, or a binary one
   } else {
-    DecodedText d = decode_bytes(*bytes);
-    bytes.reset();
+    DecodedText d = decode_bytes(Bytes(bytes.begin(), bytes.end()));
     if (d.is_binary) return;
     r.searched = true;
     search_text(m, d.text, r);
@@ -416,11 +510,9 @@ void search_job(const Jobs &jobs, const Regex &re, size_t i, Worker &w, Searched
 // search at the same place, however the workers were scheduled.
 class Assembly {
  public:
-  explicit Assembly(const Jobs &jobs) : jobs_(jobs) {}
-
-  // Takes file `i` (the next in walk order); false once the report is
-  // complete (truncated) or failed.
-  bool take(size_t i, Searched &r) {
+  // Takes the next file in walk order; false once the report is complete
+  // (truncated) or failed.
+  bool take(const Job &job, Searched &r) {
     if (!r.searched) return true;
     ++rep.files_searched;
     if (r.error) {
@@ -434,8 +526,8 @@ class Assembly {
       rep.truncated = true;
     }
     rep.total_matches += static_cast<uint32_t>(r.fm.matches.size());
-    r.fm.path = utf8_lossy(jobs_.files[i].path);
-    r.fm.relative_path = utf8_lossy(jobs_.files[i].rel);
+    r.fm.path = utf8_lossy(job.path);
+    r.fm.relative_path = utf8_lossy(job.rel);
     rep.files.push_back(std::move(r.fm));
     return !rep.truncated;
   }
@@ -455,10 +547,180 @@ class Assembly {
 
   FolderSearchReport rep;
   std::optional<CodeError> error;
+};
+
+}  // namespace
+
+namespace {
+
+// The files of a search that goes on while the walk lists them. The walk
+// appends on the calling thread and hands them out in batches; a deque keeps
+// every taken entry in place as the list grows.
+class Pipeline {
+ public:
+  struct Entry {
+    explicit Entry(Job j) : job(std::move(j)) {}
+    Job job;
+    Searched result;
+    std::atomic<bool> finished{false};  // the result may be read
+  };
+  // The most files one worker takes at once: enough to stay in one folder
+  // for a while, few enough to share out the last of them.
+  static constexpr size_t kBatch = 8;
+
+  // Appends a file; visible to the workers once published.
+  void add(const WalkEntry &e) { pending_.push_back({e.path, e.rel}); }
+  size_t pending() const { return pending_.size(); }
+  // Hands the files added so far to the workers; with `last`, the walk is
+  // over. Returns how many wait for a worker. Waiting workers look again
+  // on their own: the walk is the critical path, and waking one costs it a
+  // system call for every few files.
+  size_t publish(bool last) {
+    size_t backlog;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      for (Job &j : pending_) entries_.emplace_back(std::move(j));
+      if (last) listed_all_ = true;
+      listed_ = entries_.size();
+      backlog = listed_ - taken_;
+    }
+    pending_.clear();
+    if (last) more_.notify_all();
+    return backlog;
+  }
+  // Takes the next files into `out` (at most kBatch); 0 once every file is
+  // taken and the walk is over, or the search stops.
+  size_t take(Entry **out) {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      if (stop_) return 0;
+      if (taken_ < entries_.size()) break;
+      if (listed_all_) return 0;
+      more_.wait_for(lock, std::chrono::microseconds(200));
+    }
+    size_t n = std::min(kBatch, entries_.size() - taken_);
+    for (size_t k = 0; k < n; ++k) out[k] = &entries_[taken_ + k];
+    taken_ += n;
+    return n;
+  }
+  // Ends the taking: the files taken so far are the finished prefix.
+  void stop() {
+    std::lock_guard<std::mutex> lock(mu_);
+    stop_ = true;
+    more_.notify_all();
+  }
+  bool stopped() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return stop_;
+  }
+  // The number published, on the walk's thread.
+  size_t listed() const { return listed_; }
+  // Entry `i` of those published, on the walk's thread or once it is over.
+  Entry &at(size_t i) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return entries_[i];
+  }
+  // Only once every worker has ended.
+  size_t taken() const { return taken_; }
 
  private:
-  const Jobs &jobs_;
+  std::vector<Job> pending_;  // the walk's own, not yet published
+  std::mutex mu_;
+  std::condition_variable more_;
+  std::deque<Entry> entries_;
+  size_t listed_ = 0;
+  size_t taken_ = 0;
+  bool listed_all_ = false;
+  bool stop_ = false;
 };
+
+// The workers of one search over a Pipeline. Each takes batches until there
+// are none; a batch is finished whole, so the taken files stay a finished
+// prefix. A fault in a worker must not end the process: it stops the search
+// and is raised again on the caller's thread by join().
+class Crew {
+ public:
+  Crew(Pipeline &files, const Regex &re, int rootfd) : files_(files), re_(re), rootfd_(rootfd) {}
+  ~Crew() { join(); }
+
+  // The work of one worker, on whichever thread calls it.
+  void work() {
+    try {
+      Worker w(re_, rootfd_);
+      Pipeline::Entry *batch[Pipeline::kBatch];
+      while (size_t n = files_.take(batch)) {
+        bool stop = false;
+        for (size_t k = 0; k < n; ++k) {
+          Searched &r = batch[k]->result;
+          search_job(batch[k]->job, re_, w, r);
+          found_ += r.fm.matches.size();
+          stop = stop || r.error || found_.load() >= kMaxMatches;
+          batch[k]->finished.store(true, std::memory_order_release);
+        }
+        if (stop) files_.stop();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (!fault_) fault_ = std::current_exception();
+      files_.stop();
+    }
+  }
+  // One more worker thread, with its own descriptor table, when there are
+  // fewer than `most`; without it (the system refuses) fewer then.
+  void add(size_t most) {
+    if (pool_.size() >= most) return;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++running_;
+    }
+    try {
+      pool_.emplace_back([this] {
+        own_descriptor_table();
+        work();
+        std::lock_guard<std::mutex> lock(mu_);
+        --running_;
+        ended_.notify_all();
+      });
+    } catch (const std::system_error &) {
+      std::lock_guard<std::mutex> lock(mu_);
+      --running_;
+    }
+  }
+  // Starts one more worker whenever those there fall behind the walk, up to
+  // `most`: on a fast disk a few keep up with it, and more would only take
+  // turns on the same locks.
+  void keep_up(size_t backlog, size_t most) {
+    if (pool_.empty() || backlog > 2 * Pipeline::kBatch) add(most);
+  }
+  size_t threads() const { return pool_.size(); }
+  // True once every worker thread has ended, waiting at most `d`.
+  bool wait_ended(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> lock(mu_);
+    return ended_.wait_for(lock, d, [&] { return running_ == 0; });
+  }
+  void join() {
+    files_.stop();
+    for (std::thread &t : pool_) t.join();
+    pool_.clear();
+  }
+  // After join(): the first fault of a worker, raised here.
+  void rethrow() {
+    if (fault_) std::rethrow_exception(fault_);
+  }
+
+ private:
+  Pipeline &files_;
+  const Regex &re_;
+  const int rootfd_;
+  std::vector<std::thread> pool_;
+  std::atomic<uint64_t> found_{0};
+  std::mutex mu_;
+  std::condition_variable ended_;
+  size_t running_ = 0;  // worker threads not yet ended
+  std::exception_ptr fault_;
+};
+
+constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -469,62 +731,37 @@ Result<FolderSearchReport> search_folder(const std::string &root, const SearchOp
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  Result<Jobs> collected = collect(walk.value());
-  if (!collected.ok()) return collected.take_error();
-  const Jobs &jobs = collected.value();
+  Assembly a;
+  auto root_fd = open_root_folder(walk.value().root());
+  if (!root_fd.ok()) return a.finish(t0);  // an unreadable root holds nothing to search
 
-  std::vector<Searched> results(jobs.files.size());
-  std::atomic<uint64_t> found{0};
-  std::atomic<bool> failed{false};
-  size_t done = run_parallel(
-      jobs, re.value(),
-      [&](size_t i, Worker &w) {
-        Searched &r = results[i];
-        search_job(jobs, re.value(), i, w, r);
-        if (r.error) failed = true;
-        found += r.fm.matches.size();
-      },
-      [&] { return failed.load() || found.load() >= kMaxMatches; });
-
-  Assembly a(jobs);
-  for (size_t i = 0; i < done; ++i)
-    if (!a.take(i, results[i])) break;
+  // The files are searched while the walk goes on; the calling thread walks
+  // and then joins the workers.
+  Pipeline files;
+  {
+    Crew crew(files, re.value(), root_fd.value().get());
+    const size_t helpers = worker_count() - 1;
+    walk.value().run_at(root_fd.value().get(), [&](const WalkEntry &e) {
+      if (e.type != EntryType::File) return true;
+      files.add(e);
+      if (files.pending() == 4 * Pipeline::kBatch) {
+        crew.keep_up(files.publish(false), helpers);
+        if (files.stopped()) return false;  // the rest would not be reported
+      }
+      return true;
+    });
+    crew.keep_up(files.publish(true), helpers);
+    crew.work();
+    crew.join();
+    crew.rethrow();
+  }
+  for (size_t i = 0; i < files.taken(); ++i) {
+    Pipeline::Entry &e = files.at(i);
+    if (!a.take(e.job, e.result)) break;
+  }
   if (a.error) return *a.error;
   return a.finish(t0);
 }
-
-namespace {
-
-constexpr auto kReportEvery = std::chrono::milliseconds(50);
-
-// The streaming search's listing: the walk of collect() on the calling
-// thread, reporting the count listed so far about every 50 ms; false when
-// the sink asked to stop.
-bool collect_reporting(const Walk &walk, Jobs &jobs, const FolderProgressSink &sink) {
-  auto root = open_root_folder(walk.root());
-  if (!root.ok()) return true;  // an unreadable root holds nothing to search
-  jobs.root = std::move(root).value();
-  auto last = std::chrono::steady_clock::now();
-  size_t seen = 0;
-  bool go_on = true;
-  walk.run_at(jobs.root.get(), [&](const WalkEntry &e) {
-    if ((++seen & 63) == 0) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - last >= kReportEvery) {
-        last = now;
-        FolderSearchProgress p;
-        p.files_listed = static_cast<uint32_t>(std::min<size_t>(jobs.files.size(), UINT32_MAX));
-        if (!sink(p)) return go_on = false;
-      }
-    }
-    if (e.type != EntryType::File) return true;
-    jobs.add(e);
-    return true;
-  });
-  return go_on;
-}
-
-}  // namespace
 
 Result<FolderSearchReport> search_folder_stream(const std::string &root,
                                                 const SearchOptions &options,
@@ -535,76 +772,61 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   if (!re.ok()) return re.take_error();
   Result<Walk> walk = walker(root, filter);
   if (!walk.ok()) return walk.take_error();
-  Jobs jobs;
-  Assembly a(jobs);
-  if (!collect_reporting(walk.value(), jobs, sink)) return a.finish(t0);
-  const size_t n = jobs.files.size();
-  const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
+  Assembly a;
+  auto root_fd = open_root_folder(walk.value().root());
+  if (!root_fd.ok()) return a.finish(t0);  // an unreadable root holds nothing to search
 
-  // Workers search the files; this thread only gathers the finished prefix
-  // and hands it to the sink, so the sink never runs beside itself.
-  std::vector<Searched> results(n);
-  std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[n] {});
-  std::atomic<size_t> next{0};
-  std::atomic<uint64_t> found{0};
-  std::atomic<bool> stop{false};
-  std::atomic<size_t> running{0};
-  std::mutex mu;
-  std::condition_variable wake;
-  std::exception_ptr fault;
-  auto loop = [&] {
-    try {
-      Worker w(re.value(), jobs);
-      for (;;) {
-        if (stop.load()) break;
-        size_t i = next.fetch_add(1);
-        if (i >= n) break;
-        Searched &r = results[i];
-        search_job(jobs, re.value(), i, w, r);
-        if (r.error) stop = true;
-        found += r.fm.matches.size();
-        if (found.load() >= kMaxMatches) stop = true;
-        finished[i].store(true, std::memory_order_release);
+  // Workers search the files while this thread walks; afterwards it only
+  // gathers the finished prefix and hands it to the sink, so the sink never
+  // runs beside itself.
+  Pipeline files;
+  Crew crew(files, re.value(), root_fd.value().get());
+  const size_t workers = worker_count();
+  auto last = std::chrono::steady_clock::now();
+  size_t seen = 0;
+  bool go_on = true;
+  try {
+    walk.value().run_at(root_fd.value().get(), [&](const WalkEntry &e) {
+      if ((++seen & 63) == 0) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last >= kReportEvery) {
+          last = now;
+          FolderSearchProgress p;
+          p.files_listed =
+              static_cast<uint32_t>(std::min<size_t>(files.listed() + files.pending(), UINT32_MAX));
+          if (!sink(p)) return go_on = false;
+        }
       }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mu);
-      if (!fault) fault = std::current_exception();
-      stop = true;
-    }
-    std::lock_guard<std::mutex> lock(mu);
-    running.fetch_sub(1);
-    wake.notify_all();
-  };
-  const size_t threads =
-      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(n, 1));
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < threads; ++t) {
-    running.fetch_add(1);
-    try {
-      pool.emplace_back(loop);
-    } catch (const std::system_error &) {
-      running.fetch_sub(1);
-      break;
-    }
+      if (e.type != EntryType::File) return true;
+      files.add(e);
+      if (files.pending() == 4 * Pipeline::kBatch) crew.keep_up(files.publish(false), workers);
+      return true;
+    });
+  } catch (...) {
+    crew.join();
+    throw;
   }
-  // Without a single worker the search runs here, reporting once at its end.
-  if (pool.empty()) {
-    running.fetch_add(1);
-    loop();
+  if (!go_on) {
+    crew.join();
+    crew.rethrow();
+    return a.finish(t0);
   }
-  auto join_all = [&] {
-    stop = true;
-    for (std::thread &t : pool) t.join();
-    pool.clear();
-  };
+  crew.keep_up(files.publish(true), workers);
+  // Without a single worker thread the search runs here, reporting once at
+  // its end.
+  if (crew.threads() == 0) crew.work();
+  const size_t n = files.listed();
+  const uint32_t listed = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
 
   size_t cursor = 0;
   bool complete = false;  // truncated or failed: nothing after counts
   // Moves the finished prefix, in walk order, into the report.
   auto gather = [&] {
-    while (!complete && cursor < n && finished[cursor].load(std::memory_order_acquire)) {
-      if (!a.take(cursor, results[cursor])) complete = true;
-      results[cursor] = Searched{};
+    while (!complete && cursor < n) {
+      Pipeline::Entry &e = files.at(cursor);
+      if (!e.finished.load(std::memory_order_acquire)) break;
+      if (!a.take(e.job, e.result)) complete = true;
+      e.result = Searched{};
       ++cursor;
     }
   };
@@ -627,29 +849,25 @@ Result<FolderSearchReport> search_folder_stream(const std::string &root,
   size_t from = 0;
   try {
     for (;;) {
-      bool workers_done;
-      {
-        std::unique_lock<std::mutex> lock(mu);
-        workers_done = wake.wait_for(lock, kReportEvery, [&] { return running.load() == 0; });
-      }
+      const bool workers_done = crew.wait_ended(kReportEvery);
       from = a.rep.files.size();
       gather();
       if (workers_done) break;
-      if (complete) stop = true;
+      if (complete) files.stop();
       if (!report(from)) {
         // The finished prefix that the sink has seen, and nothing after it.
-        join_all();
-        if (fault) std::rethrow_exception(fault);
+        crew.join();
+        crew.rethrow();
         if (a.error) return *a.error;
         return a.finish(t0);
       }
     }
-    join_all();
-    if (fault) std::rethrow_exception(fault);
+    crew.join();
+    crew.rethrow();
     if (a.error) return *a.error;
     report(from);  // the last files; a stop asked now changes nothing
   } catch (...) {
-    join_all();
+    crew.join();
     throw;
   }
   return a.finish(t0);
@@ -687,8 +905,7 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
           return;
         }
         const std::string name(name_of(job.rel));
-        std::optional<Bytes> bytes(std::in_place);
-        const Read read = read_candidate(dir, name, job.path, *bytes);
+        const Read read = read_candidate(dir, name, w.buffer);
         if (read == Read::Binary) return;
         if (read == Read::Failed) {
           // The walk saw a regular file here: a link in its place now is
@@ -698,21 +915,26 @@ Result<FolderReplaceReport> replace_in_folder(const std::string &root, const Sea
             r.skipped = utf8_lossy(job.path) + ": " + io_error(ELOOP).text();
           return;
         }
+        std::span<const uint8_t> head = w.buffer.bytes();
+        const std::string *needle = plain_needle(re.value());
+        if (needle && surely_without(head, *needle)) return;
         bool exact = false;  // decoding gives back these very bytes
-        if (reads_as_itself(*bytes)) {
+        if (reads_as_itself(head)) {
           exact = true;
           // Most files hold no match: find that out before decoding.
-          if (has_nul_at_start(*bytes)) return;
-          std::string_view raw(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+          if (has_nul_at_start(head)) return;
+          std::string_view raw(reinterpret_cast<const char *>(head.data()), head.size());
           bool any = false;
           Status st = for_each_match(m, raw, [&](const Matcher &mm) {
             any = mm.end() > mm.start();
             return !any;
           });
           if (st.ok() && !any) return;
-        } else if (text_without(*bytes, re.value().literal())) {
+        } else if (text_without(head, re.value().literal())) {
           return;  // no match, or binary
         }
+        std::optional<Bytes> bytes(std::in_place, head.begin(), head.end());
+        w.buffer.trim();
         DecodedText d = decode_bytes(*bytes);
         if (d.is_binary) return;
         std::string path = utf8_lossy(job.path);

@@ -44,6 +44,10 @@ inline constexpr size_t kBinaryHead = 8195;
 // the whole file) already make decoding the whole file report it binary;
 // false when only the whole file can tell.
 bool binary_from_head(const uint8_t *p, size_t n);
+// The number of workers of every later folder search and replace; 0 (the
+// default) for one per core. For the benchmarks, which time one worker
+// beside the peer's single thread.
+void set_folder_workers(size_t n);
 }  // namespace detail
 
 }  // namespace oc
