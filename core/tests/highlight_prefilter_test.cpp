@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         NeedleCase{"a*", {}}, NeedleCase{"(a|.)", {}}, NeedleCase{"\\1abc", {"abc"}},
         NeedleCase{"[)]x", {")x"}}, NeedleCase{"(?(1)a|b)", {}}, NeedleCase{"\\qabc", {}},
         NeedleCase{"(?i:ab)cd", {"cd"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
+        // {n,m} with n > m is the possessive {m,n}: here it may take nothing.
+        NeedleCase{"x{1,0}abc", {"abc"}},
         // Lookaheads and small literal classes hold text too.
         NeedleCase{"\\s*(?=\\{)", {"{"}}, NeedleCase{"x[({]", {"x(", "x{"}},
         NeedleCase{"(?!ab)c", {"c"}}, NeedleCase{"[a-c]x", {"x"}}, NeedleCase{"[^a]", {}}));

@@ -110,18 +110,19 @@ struct Parser {
     ++i;  // '{'
     int n = 0, m = 0;
     bool has_n = read_number(n);
-    bool comma = false;
+    bool comma = false, has_m = false;
     if (peek() == ',') {
       comma = true;
       ++i;
-      read_number(m);
+      has_m = read_number(m);
     }
     if (peek() != '}' || (!has_n && !comma) || (!has_n && comma && i == save + 2)) {
       i = save;
       return false;
     }
     ++i;
-    min = has_n ? n : 0;
+    // {n,m} with n > m is the possessive {m,n}.
+    min = !has_n ? 0 : has_m ? std::min(n, m) : n;
     return true;
   }
 

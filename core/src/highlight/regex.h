@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "highlight/prefilter.h"
+#include "highlight/start_set.h"
 
 // Oniguruma's types, declared rather than included: its header clashes
 // with the system's <regex.h>, which other code of the process includes.
@@ -42,6 +43,7 @@ class Regex {
   const std::string &source() const { return source_; }
   bool has_anchor_g() const { return has_g_; }
   const Prefilter &prefilter() const { return prefilter_; }
+  const StartSet &start_set() const { return start_set_; }
   // Dense number of this pattern in the process, for per-call tables.
   uint32_t id() const { return id_; }
   // The compiled variant, or nullptr when the pattern does not compile.
@@ -54,6 +56,7 @@ class Regex {
   bool has_a_ = false;
   bool has_g_ = false;
   Prefilter prefilter_;
+  StartSet start_set_;
   uint32_t id_;
   mutable std::atomic<OnigRegex> compiled_[8] = {};
   mutable std::atomic<bool> failed_[8] = {};
@@ -94,6 +97,8 @@ class Searcher {
   // the match may read); answers as search().
   int match_from(OnigRegex re, const char *str, const char *end, const char *start,
                  const char *last, OnigRegion *region);
+  // Whether a match starts exactly at `at`: 1 yes, 0 no, -2 failure.
+  int match_at(OnigRegex re, const char *str, const char *end, const char *at, OnigRegion *region);
   OnigMatchParam *param() { return mp_; }
   // The budget watched searches answer to (none: they never fail on time).
   void set_budget(SearchBudget *budget);

@@ -1,0 +1,85 @@
+#include "highlight/start_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "highlight/regex.h"
+
+namespace {
+
+// A pattern, a text, and which positions of the text (one mark per byte and
+// one for its end) the reading leaves open: 'x' open, '.' ruled out. An
+// empty mark string: nothing is known, every position stays open.
+struct StartCase {
+  std::string pattern;
+  std::string text;
+  std::string open;
+};
+
+class StartSets : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartSets, RuleOutOnlyWhereNoMatchStarts) {
+  const StartCase &c = GetParam();
+  oc::hl::StartSet set = oc::hl::analyse_start(c.pattern);
+  const int len = static_cast<int>(c.text.size());
+  ASSERT_EQ(set.known, !c.open.empty()) << c.pattern;
+  oc::hl::Regex re(c.pattern);
+  ASSERT_NE(re.get(true, true), nullptr) << c.pattern;
+  oc::hl::Searcher searcher;
+  oc::hl::OnigRegion *region = oc::hl::new_region();
+  std::string open;
+  for (int p = 0; p <= len; ++p) {
+    bool may = !set.known || set.may_start(c.text.data(), p, len);
+    open += may ? 'x' : '.';
+    int m = searcher.match_at(re.get(true, true), c.text.data(), c.text.data() + len,
+                              c.text.data() + p, region);
+    ASSERT_GE(m, 0);
+    EXPECT_TRUE(m == 0 || may) << c.pattern << " matches at " << p << " of \"" << c.text << "\"";
+  }
+  oc::hl::free_region(region);
+  if (set.known) {
+    EXPECT_EQ(open, c.open) << c.pattern;
+    // next() finds the first open position from each one.
+    for (int p = 0; p <= len; ++p) {
+      size_t want = open.find('x', static_cast<size_t>(p));
+      int expect = want == std::string::npos ? len + 1 : static_cast<int>(want);
+      EXPECT_EQ(set.next(c.text.data(), p, len), expect) << c.pattern << " from " << p;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, StartSets,
+    testing::Values(
+        // The first byte, and a word boundary in front of it.
+        StartCase{"\\bfoo", "a foo xfoo", "..x........"},
+        StartCase{"a?b|c", "abcxb", "xxx.x."},
+        StartCase{"(?=[ab])\\w+", "xa-b", ".x.x."},
+        // What a lookbehind or a negative lookahead asks of the bytes around.
+        StartCase{"(?<!\\w)if", "if xif (if", "x.......x.."},
+        StartCase{"(?<=[;}])\\s*x", "a; x}x", "..x..x."},
+        StartCase{"(?<=\\W)|(?=\\W)", "ab c", "..xx."},
+        StartCase{"x(?!y)|(?!\\w)", "xa b", "x.x.x"},
+        // Line anchors.
+        StartCase{"^\\s*#", "#a\n #", "x..x.."},
+        StartCase{"$", "ab\nc", "..x.x"},
+        StartCase{"\\A\\w", "ab", "x.."},
+        // Ranges, negation, escapes in classes, and {n,m} with n > m (the
+        // possessive {m,n}: may be skipped).
+        StartCase{"[^a-z]b", "abA-", "..xx."},
+        StartCase{"[\\-x-z]", "a-yw", ".xx.."},
+        StartCase{"x{1,0}y", "xya", "xx.."},
+        // A match never starts inside a character.
+        StartCase{"\\w", "\xC3\xA9" "a", "x.x."},
+        // Back-references and calls are any text, which a leading piece fixes.
+        StartCase{"(a)\\1", "ab a", "x..x."}, StartCase{"(<a\\g<1>?>)", "<a<a>>", "x.x...."},
+        // Whatever is not followed, or may match empty anywhere, leaves all open.
+        StartCase{"a*", "ba", ""}, StartCase{"(a|)b", "cb", ".x."}, StartCase{"(a)?\\1x", "aax", ""},
+        StartCase{"\\Gabc", "abc", ""}, StartCase{"(?i)abc", "ABC", ""},
+        StartCase{"(?i:a)b", "Ab", ""}, StartCase{"a\\Kb", "ab", ""},
+        StartCase{"(?x) a", "a", ""}, StartCase{".x", "ax", ""}, StartCase{"(a)?(?(1)b|c)", "c", ""},
+        StartCase{"\\p{L}x", "ax", ""}, StartCase{"[[:alpha:]]x", "ax", ""},
+        StartCase{"(?<=a|bc)", "ad", ""}, StartCase{"(?<=a|bc)d", "ad", ".x."}, StartCase{"\\b", "a  b", "xx.xx"}));
+
+}  // namespace
