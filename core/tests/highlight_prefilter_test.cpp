@@ -29,10 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
         NeedleCase{"(`{3,}|~{3,})", {"```", "~~~"}}, NeedleCase{"(?<=a)bc(?=d)", {"bc"}},
         NeedleCase{"(?<name>ab)c", {"abc"}},
         // Whatever may change the meaning of a literal gives no needles.
-        NeedleCase{"(?i)abc", {}}, NeedleCase{"(?x) a b c", {}}, NeedleCase{"ab?", {"a"}},
+        NeedleCase{"(?x) a b c", {}}, NeedleCase{"ab?", {"a"}},
         NeedleCase{"a*", {}}, NeedleCase{"(a|.)", {}}, NeedleCase{"\\1abc", {"abc"}},
         NeedleCase{"[)]x", {")x"}}, NeedleCase{"(?(1)a|b)", {}}, NeedleCase{"\\qabc", {}},
-        NeedleCase{"(?i:ab)cd", {"cd"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
+        // Under case folding only ASCII characters other than letters stay
+        // literal, to the end of the group that holds the option.
+        NeedleCase{"(?i)abc", {}}, NeedleCase{"(?i:ab)cd", {"cd"}},
+        NeedleCase{"(?i)(\\s*(html|css))(`)", {"`"}}, NeedleCase{"(?i)x[+*]=", {"*=", "+="}},
+        NeedleCase{"(?i)[ab]:", {":"}}, NeedleCase{"(?i)\u00e9\\:\u00e9", {":"}},
+        NeedleCase{"a(?i)b|:c", {":", "a"}}, NeedleCase{"x(?:(?i)y)zw", {"zw"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
         // {n,m} with n > m is the possessive {m,n}: here it may take nothing.
         NeedleCase{"x{1,0}abc", {"abc"}},
         // Lookaheads and small literal classes hold text too.

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first byte, and a word boundary in front of it.
         StartCase{"\\bfoo", "a foo xfoo", "..x........"},
-        StartCase{"a?b|c", "abcxb", "xxx.x."},
+        StartCase{"a?b|c", "abcxb", "xxx.x."}, StartCase{"(a|)b", "cb", ".x."},
         StartCase{"(?=[ab])\\w+", "xa-b", ".x.x."},
         // What a lookbehind or a negative lookahead asks of the bytes around.
         StartCase{"(?<!\\w)if", "if xif (if", "x.......x.."},
@@ -70,14 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"[^a-z]b", "abA-", "..xx."},
         StartCase{"[\\-x-z]", "a-yw", ".xx.."},
         StartCase{"x{1,0}y", "xya", "xx.."},
+        // Case folding: both cases of a letter, and any non-ASCII character
+        // (the Kelvin sign folds to k), up to the end of the enclosing group.
+        StartCase{"(?i)abc", "xAbC a", ".x...x."}, StartCase{"(?i:a)b", "Ab", "x.."},
+        StartCase{"(?i:k)x", "\xE2\x84\xAA" "xkx", "x...x.."},
+        StartCase{"a(?i)b|c", "aCcb", "xxx.."}, StartCase{"(?:(?i)a)b", "Ab", "x.."},
+        StartCase{"(?i)[a-c]", "Bd", "x.."},
         // A match never starts inside a character.
         StartCase{"\\w", "\xC3\xA9" "a", "x.x."},
         // Back-references and calls are any text, which a leading piece fixes.
         StartCase{"(a)\\1", "ab a", "x..x."}, StartCase{"(<a\\g<1>?>)", "<a<a>>", "x.x...."},
         // Whatever is not followed, or may match empty anywhere, leaves all open.
-        StartCase{"a*", "ba", ""}, StartCase{"(a|)b", "cb", ".x."}, StartCase{"(a)?\\1x", "aax", ""},
-        StartCase{"\\Gabc", "abc", ""}, StartCase{"(?i)abc", "ABC", ""},
-        StartCase{"(?i:a)b", "Ab", ""}, StartCase{"a\\Kb", "ab", ""},
+        StartCase{"a*", "ba", ""}, StartCase{"(a)?\\1x", "aax", ""},
+        StartCase{"\\Gabc", "abc", ""}, StartCase{"a\\Kb", "ab", ""},
+        StartCase{"(?i)[^a]x", "ax", ""}, StartCase{"(?i)\\Wx", "kx", ""},
         StartCase{"(?x) a", "a", ""}, StartCase{".x", "ax", ""}, StartCase{"(a)?(?(1)b|c)", "c", ""},
         StartCase{"\\p{L}x", "ax", ""}, StartCase{"[[:alpha:]]x", "ax", ""},
         StartCase{"(?<=a|bc)", "ad", ""}, StartCase{"(?<=a|bc)d", "ad", ".x."}, StartCase{"\\b", "a  b", "xx.xx"}));

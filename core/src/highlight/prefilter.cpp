@@ -36,6 +36,10 @@ struct Parser {
   std::string_view src;
   size_t i = 0;
   bool bail = false;
+  // Case folding holds here: letters and non-ASCII characters may then
+  // match other text than their own (the Kelvin sign is a k), so only
+  // other ASCII characters stay literal.
+  bool fold = false;
 
   bool at_end() const { return i >= src.size(); }
   char peek(size_t k = 0) const { return i + k < src.size() ? src[i + k] : '\0'; }
@@ -219,7 +223,17 @@ struct Parser {
     return 1;
   }
 
+  // A group keeps the folding it found; only an option group without a
+  // body, (?i), changes it for the rest of the enclosing one.
   Info group() {
+    const bool outer = fold;
+    bool rest_folds = false;
+    Info inner = group_body(rest_folds);
+    fold = outer || rest_folds;
+    return inner;
+  }
+
+  Info group_body(bool &rest_folds) {
     // i is just past '('.
     if (peek() != '?') {
       Info inner = alternation();
@@ -276,8 +290,9 @@ struct Parser {
       i = end + 1;
       return empty_match();
     }
-    // Options: (?imx-imx) or (?imx-imx:...). Case folding or extended mode
-    // change what a literal means, so those are not followed.
+    // Options: (?imx-imx) or (?imx-imx:...). Extended mode changes what a
+    // literal means, so it is not followed; folding turned off is not
+    // followed either (folding on only keeps fewer literals).
     bool on = true;
     bool folds = false;
     while (!at_end() && (std::isalpha(static_cast<unsigned char>(peek())) || peek() == '-')) {
@@ -296,14 +311,15 @@ struct Parser {
     }
     if (peek() == ')') {
       ++i;
-      if (folds) bail = true;  // folds the rest of the group: give up
+      rest_folds = folds;
       return empty_match();
     }
     if (peek() == ':') {
       ++i;
+      fold = fold || folds;
       Info inner = alternation();
       close();
-      return folds ? any() : inner;
+      return inner;
     }
     bail = true;  // conditionals, absent operator, anything else
     return any();
@@ -395,6 +411,7 @@ struct Parser {
     size_t len = utf8_len(c);
     std::string lit(src.substr(i - 1, len));
     i += len - 1;
+    if (fold && c >= 0x80) return any();
     return exact({lit});
   }
 
@@ -408,7 +425,11 @@ struct Parser {
         size_t start = ++i;
         skip_class();
         if (bail) return any();
-        return literal_class(src.substr(start, i - 1 - start));
+        Info chars = literal_class(src.substr(start, i - 1 - start));
+        if (fold)
+          for (const auto &ch : chars.set)
+            if (std::isalpha(static_cast<unsigned char>(ch[0]))) return any();
+        return chars;
       }
       case '\\':
         return escape();
@@ -425,9 +446,11 @@ struct Parser {
         bail = true;
         return any();
       default: {
-        size_t len = utf8_len(static_cast<unsigned char>(c));
+        unsigned char b = static_cast<unsigned char>(c);
+        size_t len = utf8_len(b);
         std::string lit(src.substr(i, len));
         i += len;
+        if (fold && (b >= 0x80 || std::isalpha(b))) return any();
         return exact({lit});
       }
     }

@@ -158,10 +158,27 @@ void either(Piece &acc, const Piece &other) {
   acc.single = false;
 }
 
+// Under case folding an ASCII letter also matches its other case and some
+// non-ASCII characters (the Kelvin sign, the long s, ligatures).
+ByteSet folded(const ByteSet &s) {
+  ByteSet out = s;
+  for (unsigned c = 'a'; c <= 'z'; ++c) {
+    unsigned char lower = static_cast<unsigned char>(c);
+    unsigned char upper = static_cast<unsigned char>(c - 'a' + 'A');
+    if (s.has(lower) || s.has(upper)) {
+      out.add(lower);
+      out.add(upper);
+      out |= high_bytes();
+    }
+  }
+  return out;
+}
+
 struct Parser {
   std::string_view src;
   size_t i = 0;
   bool bail = false;
+  bool fold = false;  // case folding holds here
 
   bool at_end() const { return i >= src.size(); }
   char peek(size_t k = 0) const { return i + k < src.size() ? src[i + k] : '\0'; }
@@ -280,7 +297,7 @@ struct Parser {
         sure = word_ascii();
         return true;
       case 'W':
-        upper = ~word_ascii();
+        upper = fold ? all_bytes() : ~word_ascii();
         sure = ~word_ascii();
         return true;
       case 'd':
@@ -289,7 +306,7 @@ struct Parser {
         sure = digit_ascii();
         return true;
       case 'D':
-        upper = ~digit_ascii();
+        upper = fold ? all_bytes() : ~digit_ascii();
         sure = ~digit_ascii();
         return true;
       case 's':
@@ -299,7 +316,7 @@ struct Parser {
         sure = space_ascii();
         return true;
       case 'S': {
-        upper = ~space_ascii();
+        upper = fold ? all_bytes() : ~space_ascii();
         ByteSet s = space_ascii();
         s.add('\v');
         sure = ~s;
@@ -313,7 +330,7 @@ struct Parser {
         break;
     }
     if (std::isalnum(c) || c >= 0x80) return false;  // \x.., \p{..}, \1, \k<..>, \G...
-    return one(c);
+    return one(c);  // punctuation, which no folding touches
   }
 
   // [...] with i past '['; a negated class keeps only what is certainly out.
@@ -359,6 +376,7 @@ struct Parser {
         ++i;
         while (!at_end() && (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80) ++i;
         u = high_bytes();
+        if (fold) opaque = true;  // may fold to an ASCII letter
       } else {
         ++i;
         single = true;
@@ -405,10 +423,11 @@ struct Parser {
     }
     if (peek() != ']') return fail();
     ++i;
-    if (opaque) {
+    if (opaque || (fold && negated)) {
       upper = all_bytes();
       sure = {};
     }
+    if (fold) upper = folded(upper);
     if (negated) {
       ByteSet out = ~sure;
       ByteSet in = ~upper;
@@ -463,7 +482,17 @@ struct Parser {
     return true;
   }
 
+  // A group keeps the folding it found; only an option group without a
+  // body, (?i), changes it for the rest of the enclosing one.
   Piece group() {
+    const bool outer = fold;
+    bool rest_folds = false;
+    Piece p = group_body(rest_folds);
+    fold = outer || rest_folds;
+    return p;
+  }
+
+  Piece group_body(bool &rest_folds) {
     // i is just past '('.
     if (peek() != '?') return closed(alternation());
     ++i;
@@ -516,24 +545,29 @@ struct Parser {
       i = end + 1;
       return empty();
     }
-    // Options: only multi-line, or turning folding or extended mode off.
-    bool on = true;
+    // Options: multi-line, folding, and turning folding or extended mode
+    // off (which is not followed: folding on only widens the sets).
+    bool on = true, folds = false;
     while (!at_end() && (std::isalpha(static_cast<unsigned char>(peek())) || peek() == '-')) {
       char o = src[i++];
       if (o == '-') {
         on = false;
+      } else if (o == 'i' && on) {
+        folds = true;
       } else if (o == 'm' || (!on && (o == 'i' || o == 'x'))) {
         continue;
       } else {
-        return fail();  // folding, extended mode, (?W) and friends
+        return fail();  // extended mode, (?W) and friends
       }
     }
     if (peek() == ')') {
       ++i;
+      rest_folds = folds;
       return empty();
     }
     if (peek() == ':') {
       ++i;
+      fold = fold || folds;
       return closed(alternation());
     }
     return fail();  // conditionals, the absent operator, anything else
@@ -630,7 +664,10 @@ struct Parser {
       default: {
         ++i;
         while (c >= 0x80 && !at_end() && (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80) ++i;
-        return character(one_byte(c), c < 0x80 ? one_byte(c) : ByteSet{});
+        if (fold && c >= 0x80) return character(all_bytes(), {});
+        ByteSet b = one_byte(c);
+        if (fold) b = folded(b);
+        return character(b, c < 0x80 ? b : ByteSet{});
       }
     }
   }
