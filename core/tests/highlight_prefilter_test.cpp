@@ -120,6 +120,37 @@ std::vector<std::string> all_stems() {
 }
 INSTANTIATE_TEST_SUITE_P(Grammars, PrefilterKeepsMatches, testing::ValuesIn(all_stems()));
 
+// Every position where a pattern of the grammar matches on the corpus is
+// one its start set leaves open.
+class StartSetKeepsMatches : public testing::TestWithParam<std::string> {};
+TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
+  const oc::hl::Grammar *g = oc::hl::Registry::instance().find_stem(GetParam());
+  ASSERT_NE(g, nullptr);
+  oc::hl::OnigRegion *region = oc::hl::new_region();
+  oc::hl::Searcher searcher;
+  for (const oc::hl::Rule &r : g->rules()) {
+    for (const oc::hl::Regex *re : {r.match.get(), r.end.get()}) {
+      if (!re || !re->start_set().known) continue;
+      oc::hl::OnigRegex compiled = re->get(true, true);
+      if (!compiled) continue;
+      for (const char *line : kCorpus) {
+        std::string text = std::string(line) + "\n";
+        const char *s = text.data(), *e = s + text.size();
+        const int len = static_cast<int>(text.size());
+        for (int pos = 0; pos <= len;) {
+          int m = searcher.search(compiled, s, e, s + pos, region);
+          if (m < 0) break;
+          EXPECT_TRUE(re->start_set().may_start(s, m, len))
+              << re->source() << " at " << m << " of " << line;
+          pos = m + 1;
+        }
+      }
+    }
+  }
+  oc::hl::free_region(region);
+}
+INSTANTIATE_TEST_SUITE_P(Grammars, StartSetKeepsMatches, testing::ValuesIn(all_stems()));
+
 std::string read_file(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace oc::hl {
 namespace {
@@ -461,16 +462,23 @@ struct Parser {
 
 bool Prefilter::may_match(std::string_view text) const {
   if (needles.empty()) return true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
+  const char *t = text.data();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
     if (!(first_[c >> 6] >> (c & 63) & 1)) continue;
-    std::string_view rest = text.substr(i);
-    for (const auto &[byte, from] : starts_) {
-      if (byte != c) continue;
-      for (size_t k = from; k < needles.size() && static_cast<unsigned char>(needles[k][0]) == c;
-           ++k)
-        if (rest.starts_with(needles[k])) return true;
-      break;
+    const size_t left = n - i;
+    // Sorted: needles of one first byte are together, ordered by the next.
+    for (size_t k = start_of_[c]; k < needles.size(); ++k) {
+      const std::string &nd = needles[k];
+      if (static_cast<unsigned char>(nd[0]) != c) break;
+      if (nd.size() == 1) return true;
+      if (left < 2) break;
+      unsigned char want = static_cast<unsigned char>(nd[1]), got = static_cast<unsigned char>(t[i + 1]);
+      if (want < got) continue;
+      if (want > got) break;
+      if (nd.size() <= left && std::memcmp(nd.data() + 2, t + i + 2, nd.size() - 2) == 0)
+        return true;
     }
   }
   return false;
@@ -487,8 +495,7 @@ Prefilter analyse_pattern(std::string_view source) {
   out.needles.erase(std::unique(out.needles.begin(), out.needles.end()), out.needles.end());
   for (size_t k = 0; k < out.needles.size(); ++k) {
     unsigned char c = static_cast<unsigned char>(out.needles[k][0]);
-    if (!(out.first_[c >> 6] >> (c & 63) & 1))
-      out.starts_.emplace_back(c, static_cast<uint32_t>(k));
+    if (!(out.first_[c >> 6] >> (c & 63) & 1)) out.start_of_[c] = static_cast<uint8_t>(k);
     out.first_[c >> 6] |= uint64_t{1} << (c & 63);
   }
   return out;
