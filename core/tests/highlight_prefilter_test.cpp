@@ -130,19 +130,21 @@ TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
   oc::hl::Searcher searcher;
   for (const oc::hl::Rule &r : g->rules()) {
     for (const oc::hl::Regex *re : {r.match.get(), r.end.get()}) {
-      if (!re || !re->start_set().known) continue;
-      oc::hl::OnigRegex compiled = re->get(true, true);
-      if (!compiled) continue;
-      for (const char *line : kCorpus) {
-        std::string text = std::string(line) + "\n";
-        const char *s = text.data(), *e = s + text.size();
-        const int len = static_cast<int>(text.size());
-        for (int pos = 0; pos <= len;) {
-          int m = searcher.search(compiled, s, e, s + pos, region);
-          if (m < 0) break;
-          EXPECT_TRUE(re->start_set().may_start(s, m, len))
-              << re->source() << " at " << m << " of " << line;
-          pos = m + 1;
+      for (bool allow_g : {true, false}) {
+        if (!re || !re->start_set(allow_g).known) continue;
+        oc::hl::OnigRegex compiled = re->get(true, allow_g);
+        if (!compiled) continue;
+        for (const char *line : kCorpus) {
+          std::string text = std::string(line) + "\n";
+          const char *s = text.data(), *e = s + text.size();
+          const int len = static_cast<int>(text.size());
+          for (int pos = 0; pos <= len;) {
+            int m = searcher.search(compiled, s, e, s + pos, region);
+            if (m < 0) break;
+            EXPECT_TRUE(re->start_set(allow_g).may_start(s, m, len))
+                << re->source() << " at " << m << " of " << line;
+            pos = m + 1;
+          }
         }
       }
     }

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first byte, and a word boundary in front of it.
         StartCase{"\\bfoo", "a foo xfoo", "..x........"},
         StartCase{"a?b|c", "abcxb", "xxx.x."}, StartCase{"(a|)b", "cb", ".x."},
+        StartCase{"(?!)|a", "ba", ".x."},
         StartCase{"(?=[ab])\\w+", "xa-b", ".x.x."},
         // What a lookbehind or a negative lookahead asks of the bytes around.
         StartCase{"(?<!\\w)if", "if xif (if", "x.......x.."},
@@ -87,5 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"(?x) a", "a", ""}, StartCase{".x", "ax", ""}, StartCase{"(a)?(?(1)b|c)", "c", ""},
         StartCase{"\\p{L}x", "ax", ""}, StartCase{"[[:alpha:]]x", "ax", ""},
         StartCase{"(?<=a|bc)", "ad", ""}, StartCase{"(?<=a|bc)d", "ad", ".x."}, StartCase{"\\b", "a  b", "xx.xx"}));
+
+// \G holds only where the search starts: the set is unknown where it may
+// hold, and that of the pattern without it elsewhere.
+TEST(StartSetsWithG, AreThoseOfTheVariantWhereGCannotHold) {
+  oc::hl::Regex re("(?:^|\\G|(?<=;))\\s*x");
+  EXPECT_FALSE(re.start_set(true).known);
+  const oc::hl::StartSet &set = re.start_set(false);
+  ASSERT_TRUE(set.known);
+  const std::string text = "x;x x";
+  std::string open;
+  for (int p = 0; p <= static_cast<int>(text.size()); ++p)
+    open += set.may_start(text.data(), p, static_cast<int>(text.size())) ? 'x' : '.';
+  EXPECT_EQ(open, "x.x...");
+}
 
 }  // namespace

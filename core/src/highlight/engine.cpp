@@ -536,7 +536,7 @@ struct Tokenizer::Impl {
     CacheEntry &e = entry(re, line);
     bool cacheable = !(re->has_anchor_g() && allow_g);
     if (!e.region) e.region = onig_region_new();
-    if (use_prefilter && re->start_set().known) {
+    if (use_prefilter && re->start_set(allow_g).known) {
       int r = search_starts(re, compiled, line, pos, allow_a, allow_g, e, last);
       if (r >= 0) *region = e.region;
       return r;
@@ -573,13 +573,13 @@ struct Tokenizer::Impl {
     return r;
   }
 
-  // search() for a pattern whose matches start only on some bytes: the
-  // search begins at the first of them (the pattern has no \G, so where it
+  // search() for a pattern whose matches start only at some positions: the
+  // search begins at the first of them (\G cannot hold here, so where it
   // begins changes nothing else), and where few of them remain before the
   // line's end or before `last`, each is tried alone.
   int search_starts(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
                     bool allow_g, CacheEntry &e, int last) {
-    const StartSet &set = re->start_set();
+    const StartSet &set = re->start_set(allow_g);
     const int from = set.next(line.str, pos, line.len);
     auto settle = [&](int r) {
       e.compiled = compiled;

@@ -126,6 +126,7 @@ Regex::Regex(std::string source) : source_(rewrite_end_of_text(std::move(source)
   scan_anchors(source_, has_a_, has_g_);
   prefilter_ = analyse_pattern(source_);
   start_set_ = analyse_start(source_);
+  if (has_g_) start_set_without_g_ = analyse_start(variant_source(source_, true, false));
 }
 
 Regex::~Regex() {

@@ -43,7 +43,11 @@ class Regex {
   const std::string &source() const { return source_; }
   bool has_anchor_g() const { return has_g_; }
   const Prefilter &prefilter() const { return prefilter_; }
-  const StartSet &start_set() const { return start_set_; }
+  // Where a match can start; where \G does not hold (`allow_g` false) the
+  // set is that of the variant without it.
+  const StartSet &start_set(bool allow_g = false) const {
+    return has_g_ && !allow_g ? start_set_without_g_ : start_set_;
+  }
   // Dense number of this pattern in the process, for per-call tables.
   uint32_t id() const { return id_; }
   // The compiled variant, or nullptr when the pattern does not compile.
@@ -56,7 +60,7 @@ class Regex {
   bool has_a_ = false;
   bool has_g_ = false;
   Prefilter prefilter_;
-  StartSet start_set_;
+  StartSet start_set_, start_set_without_g_;
   uint32_t id_;
   mutable std::atomic<OnigRegex> compiled_[8] = {};
   mutable std::atomic<bool> failed_[8] = {};

@@ -134,6 +134,9 @@ Piece character(const ByteSet &upper, const ByteSet &sure) {
   p.sure &= ~high_bytes();
   return p;
 }
+// A piece that never matches.
+Piece never() { return Piece{}; }
+
 // What a piece not followed here may match: any text, the empty one too.
 Piece anything() {
   Piece p = empty();
@@ -507,6 +510,8 @@ struct Parser {
       Piece inner = closed(alternation());
       if (c == '=')  // takes nothing, but holds what its match starts with
         return empty(inner.nullable ? join(inner.consume, inner.guard) : inner.consume);
+      // (?!) and the like never hold (\G where it cannot hold reads so).
+      if (inner.nullable && inner.guard == PositionSet::all()) return never();
       if (!inner.single) return empty();
       // Not before that character: before any other, or at the end.
       PositionSet g = PositionSet::all();
