@@ -120,8 +120,8 @@ std::vector<std::string> all_stems() {
 }
 INSTANTIATE_TEST_SUITE_P(Grammars, PrefilterKeepsMatches, testing::ValuesIn(all_stems()));
 
-// Every position where a pattern of the grammar matches on the corpus is
-// one its start set leaves open.
+// Where a search of a pattern of the grammar finds its match on the corpus
+// is a position its start set leaves open.
 class StartSetKeepsMatches : public testing::TestWithParam<std::string> {};
 TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
   const oc::hl::Grammar *g = oc::hl::Registry::instance().find_stem(GetParam());
@@ -141,8 +141,9 @@ TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
           for (int pos = 0; pos <= len;) {
             int m = searcher.search(compiled, s, e, s + pos, region);
             if (m < 0) break;
-            EXPECT_TRUE(re->start_set(allow_g).may_start(s, m, len))
-                << re->source() << " at " << m << " of " << line;
+            // Open, and not skipped by a search begun at pos.
+            EXPECT_EQ(re->start_set(allow_g).next(s, m, len, pos), m)
+                << re->source() << " at " << m << " from " << pos << " of " << line;
             pos = m + 1;
           }
         }

@@ -44,7 +44,7 @@ TEST_P(StartSets, RuleOutOnlyWhereNoMatchStarts) {
     for (int p = 0; p <= len; ++p) {
       size_t want = open.find('x', static_cast<size_t>(p));
       int expect = want == std::string::npos ? len + 1 : static_cast<int>(want);
-      EXPECT_EQ(set.next(c.text.data(), p, len), expect) << c.pattern << " from " << p;
+      EXPECT_EQ(set.next(c.text.data(), p, len, p), expect) << c.pattern << " from " << p;
     }
   }
 }
@@ -88,6 +88,49 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"(?x) a", "a", ""}, StartCase{".x", "ax", ""}, StartCase{"(a)?(?(1)b|c)", "c", ""},
         StartCase{"\\p{L}x", "ax", ""}, StartCase{"[[:alpha:]]x", "ax", ""},
         StartCase{"(?<=a|bc)", "ad", ""}, StartCase{"(?<=a|bc)d", "ad", ".x."}, StartCase{"\\b", "a  b", "xx.xx"}));
+
+// Trying a pattern at the positions next() gives, in turn, finds the match
+// a search from the same origin finds; for a pattern that opens with a
+// repeat, the inside of a run of its class is skipped.
+struct RunCase {
+  std::string pattern;
+  bool run;  // the pattern opens with a repeat the search may skip through
+  std::string text;
+};
+class StartSetRuns : public testing::TestWithParam<RunCase> {};
+TEST_P(StartSetRuns, TryingTheOpenPositionsFindsWhatASearchFinds) {
+  const RunCase &c = GetParam();
+  oc::hl::StartSet set = oc::hl::analyse_start(c.pattern);
+  ASSERT_TRUE(set.known) << c.pattern;
+  EXPECT_EQ(!set.run.empty(), c.run) << c.pattern;
+  oc::hl::Regex re(c.pattern);
+  oc::hl::OnigRegex compiled = re.get(true, true);
+  ASSERT_NE(compiled, nullptr);
+  oc::hl::Searcher searcher;
+  oc::hl::OnigRegion *region = oc::hl::new_region();
+  const char *s = c.text.data(), *e = s + c.text.size();
+  const int len = static_cast<int>(c.text.size());
+  for (int origin = 0; origin <= len; ++origin) {
+    int found = searcher.search(compiled, s, e, s + origin, region);
+    int tried = -1;
+    for (int at = set.next(s, origin, len, origin); at <= len; at = set.next(s, at + 1, len, origin))
+      if (searcher.match_at(compiled, s, e, s + at, region) > 0) {
+        tried = at;
+        break;
+      }
+    EXPECT_EQ(tried, found) << c.pattern << " from " << origin << " of \"" << c.text << "\"";
+  }
+  oc::hl::free_region(region);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, StartSetRuns,
+    testing::Values(RunCase{"\\s*x", true, "a   x  x y"}, RunCase{"\\s*+(?<!\\w)if", true, "  if xif  (if"},
+                    RunCase{"[ab]+c", true, "aabac abc"}, RunCase{"\\w+?\\(", true, "f(x) gg(y)"},
+                    RunCase{"\\s++;", true, "a ; b  ;"}, RunCase{"\\s*[(]x", true, "  (x  (x"},
+                    // Another alternative or a bounded repeat may match inside
+                    // the run and not before it; back-references are not followed.
+                    RunCase{"\\s*x|\\sy", false, "a  y x"}, RunCase{"\\s*(a)\\1", false, "a   aa"},
+                    RunCase{"\\s{2,}x", false, "a   x"}));
 
 // \G holds only where the search starts: the set is unknown where it may
 // hold, and that of the pattern without it elsewhere.

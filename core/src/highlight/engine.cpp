@@ -580,7 +580,7 @@ struct Tokenizer::Impl {
   int search_starts(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
                     bool allow_g, CacheEntry &e, int last) {
     const StartSet &set = re->start_set(allow_g);
-    const int from = set.next(line.str, pos, line.len);
+    const int from = set.next(line.str, pos, line.len, pos);
     auto settle = [&](int r) {
       e.compiled = compiled;
       e.serial = line.serial;
@@ -595,13 +595,13 @@ struct Tokenizer::Impl {
     int r = -1;
     if (rest < kPlainSearchBytes) {
       int count = 0;
-      for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len)) ++count;
+      for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len, pos)) ++count;
       // Each start tried alone costs a call into the engine; a search costs
       // the pattern's own scan at every position it has not ruled out.
       if (count <= kFewCandidates || count * 2 <= limit - from + 1) {
         if (over_budget(rest * static_cast<uint64_t>(count))) return -2;
         searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
-        for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len)) {
+        for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len, pos)) {
           int m = searcher.match_at(compiled, line.str, line.str + line.len, line.str + at, e.region);
           if (m < 0) {
             failed = true;

@@ -711,6 +711,56 @@ bool StartSet::may_start(const char *text, int p, int len) const {
   return where.kinds & pair(before, after);
 }
 
+// Whether the pattern is one sequence (no | outside groups and classes)
+// without back-references or calls, which could tell where it started.
+bool one_plain_sequence(std::string_view src) {
+  int depth = 0;
+  for (size_t i = 0; i < src.size(); ++i) {
+    char c = src[i];
+    if (c == '\\') {
+      if (i + 1 >= src.size()) return false;
+      char e = src[i + 1];
+      if ((e >= '1' && e <= '9') || e == 'k' || e == 'g') return false;
+      ++i;
+    } else if (c == '[') {
+      int nest = 1;
+      for (++i; i < src.size() && nest > 0; ++i) {
+        if (src[i] == '\\') {
+          ++i;
+        } else if (src[i] == '[') {
+          ++nest;
+        } else if (src[i] == ']' && !(src[i - 1] == '[' || (src[i - 1] == '^' && src[i - 2] == '['))) {
+          --nest;
+        }
+      }
+      if (nest > 0) return false;
+      --i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == '|' && depth == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The class of a repeat that opens the pattern (x* or x+, greedy, lazy or
+// possessive): the bytes it certainly matches.
+ByteSet leading_run(std::string_view src) {
+  if (!one_plain_sequence(src)) return {};
+  Parser p{src};
+  Piece first = p.atom();
+  if (p.bail || !first.single) return {};
+  if (p.peek() != '*' && p.peek() != '+') return {};
+  ++p.i;
+  if (p.peek() == '?' || p.peek() == '+') ++p.i;
+  char c = p.peek();
+  if (c == '*' || c == '+' || c == '?' || c == '{') return {};
+  return first.sure;
+}
+
 StartSet analyse_start(std::string_view source) {
   Parser p{source};
   Piece piece = p.alternation();
@@ -731,6 +781,7 @@ StartSet analyse_start(std::string_view source) {
     return out;
   out.known = true;
   out.where = s;
+  out.run = leading_run(source);
   return out;
 }
 

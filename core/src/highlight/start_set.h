@@ -53,16 +53,22 @@ struct StartSet {
   // anywhere, or the reading gave up).
   bool known = false;
   PositionSet where;
+  // A pattern that opens with a repeat of one class, as \s*x does, matches
+  // from inside a run of that class only if it matches from the run's
+  // previous byte too, so a search need not try there: bytes of that class.
+  ByteSet run;
 
   // Whether a match may start at `p` of `text` (`len` bytes).
   bool may_start(const char *text, int p, int len) const;
-  // The first position at or after `from` where a match may start, or
-  // `len` + 1 when there is none.
-  int next(const char *text, int from, int len) const {
-    for (; from < len; ++from)
-      if (where.at.has(static_cast<unsigned char>(text[from])) && may_start(text, from, len))
-        return from;
-    return from == len && where.at_end && may_start(text, len, len) ? len : len + 1;
+  // The first position at or after `from` where a search begun at
+  // `origin` must try the pattern, or `len` + 1 when there is none.
+  int next(const char *text, int from, int len, int origin) const {
+    for (; from <= len; ++from) {
+      if (from < len && !where.at.has(static_cast<unsigned char>(text[from]))) continue;
+      if (from > origin && run.has(static_cast<unsigned char>(text[from - 1]))) continue;
+      if (may_start(text, from, len)) return from;
+    }
+    return len + 1;
   }
 };
 
