@@ -38,8 +38,8 @@ constexpr unsigned long kMinRetriesInMatch = 20'000;
 // Up to this many starts that could still beat a match found are tried one
 // by one rather than searched.
 constexpr int kFewStarts = 4;
-// Up to this many positions that may start a pattern's match (or any
-// number, where they are at most half of the positions) are tried one by
+// At least this many positions that may start a pattern's match (and on
+// while they are at most half of the positions passed) are tried one by
 // one rather than searched.
 constexpr int kFewCandidates = 8;
 
@@ -592,29 +592,31 @@ struct Tokenizer::Impl {
     const int limit = last >= 0 ? std::min(last, line.len) : line.len;
     if (from > limit) return -1;  // says nothing of later starts
     const uint64_t rest = static_cast<uint64_t>(line.len - from) + 1;
-    int r = -1;
+    int at = from;
     if (rest < kPlainSearchBytes) {
-      int count = 0;
-      for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len, pos)) ++count;
-      // Each start tried alone costs a call into the engine; a search costs
-      // the pattern's own scan at every position it has not ruled out.
-      if (count <= kFewCandidates || count * 2 <= limit - from + 1) {
-        if (over_budget(rest * static_cast<uint64_t>(count))) return -2;
-        searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
-        for (int at = from; at <= limit; at = set.next(line.str, at + 1, line.len, pos)) {
-          int m = searcher.match_at(compiled, line.str, line.str + line.len, line.str + at, e.region);
-          if (m < 0) {
-            failed = true;
-            return -2;
-          }
-          if (m > 0) return settle(at);
+      searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
+      for (int tried = 0; at <= limit; at = set.next(line.str, at + 1, line.len, pos), ++tried) {
+        // Each start tried alone costs a call into the engine; a search
+        // costs the pattern's own scan at every position it has not ruled
+        // out, so once the starts tried are many and over half of the
+        // positions passed, the rest is searched.
+        if (tried >= kFewCandidates && tried * 2 > at - from) break;
+        if (over_budget(rest)) return -2;
+        int m = searcher.match_at(compiled, line.str, line.str + line.len, line.str + at, e.region);
+        if (m < 0) {
+          failed = true;
+          return -2;
         }
+        if (m > 0) return settle(at);
+      }
+      if (at > limit) {
         if (limit == line.len) return settle(-1);
         e.serial = 0;  // the region is spent
         return -1;
       }
     }
-    r = timed_search(re, compiled, line, from, allow_a, allow_g, e.region);
+    // No match starts before `at`.
+    int r = timed_search(re, compiled, line, at, allow_a, allow_g, e.region);
     if (r == -2) {
       failed = true;
       return -2;

@@ -35,16 +35,22 @@ ByteSet all_bytes() { return ~ByteSet{}; }
 // Bytes of non-ASCII characters: Unicode classes (\w, \s, \d...) hold some of
 // them, and which is not followed here.
 ByteSet high_bytes() {
-  ByteSet s;
-  s.add_range(0x80, 0xFF);
+  static const ByteSet s = [] {
+    ByteSet b;
+    b.add_range(0x80, 0xFF);
+    return b;
+  }();
   return s;
 }
 ByteSet word_ascii() {
-  ByteSet s;
-  s.add_range('a', 'z');
-  s.add_range('A', 'Z');
-  s.add_range('0', '9');
-  s.add('_');
+  static const ByteSet s = [] {
+    ByteSet b;
+    b.add_range('a', 'z');
+    b.add_range('A', 'Z');
+    b.add_range('0', '9');
+    b.add('_');
+    return b;
+  }();
   return s;
 }
 ByteSet digit_ascii() {
@@ -75,19 +81,17 @@ PositionSet meet(PositionSet a, const PositionSet &b) {
 
 // The pairs of kinds the byte sets allow.
 uint16_t kinds_of(const PositionSet &s) {
-  ByteSet other = ~word_ascii();
-  other &= ~high_bytes();
-  const ByteSet kind_bytes[3] = {word_ascii(), other, high_bytes()};
-  auto possible = [&](const ByteSet &set, bool edge, int kind) {
-    if (kind == None) return edge;
-    ByteSet both = set;
-    both &= kind_bytes[kind];
-    return !both.empty();
+  static const ByteSet kind_bytes[3] = {word_ascii(), ~word_ascii() & ~high_bytes(), high_bytes()};
+  auto possible = [&](const ByteSet &set, bool edge) {
+    unsigned k = edge ? 1u << None : 0u;
+    for (int kind = 0; kind < 3; ++kind)
+      if (!(set & kind_bytes[kind]).empty()) k |= 1u << kind;
+    return k;
   };
+  const unsigned before = possible(s.before, s.before_start), at = possible(s.at, s.at_end);
   uint16_t m = 0;
   for (int b = 0; b < 4; ++b)
-    for (int a = 0; a < 4; ++a)
-      if (possible(s.before, s.before_start, b) && possible(s.at, s.at_end, a)) m |= pair(b, a);
+    if (before >> b & 1) m |= static_cast<uint16_t>(at << (4 * b));
   return m;
 }
 

@@ -30,6 +30,7 @@ struct ByteSet {
     for (int k = 0; k < 4; ++k) r.w[k] = ~w[k];
     return r;
   }
+  friend ByteSet operator&(ByteSet a, const ByteSet &b) { return a &= b; }
   bool empty() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
   bool operator==(const ByteSet &) const = default;
 };
