@@ -260,11 +260,12 @@ TEST(Engine, FailedLineLeavesTheStateItFound) {
 
 // A line on which a grammar's search costs the square of its length, far
 // beyond the retry limits: it fails on its time budget and the next line
-// is tokenized as usual.
+// is tokenized as usual. (The backslash at its end is what the costly
+// pattern needs, so that it is searched rather than ruled out.)
 std::string hostile_hack_line() {
   std::string line;
   while (line.size() < 130'000) line += "1e";
-  return line + "\n";
+  return line + "-\\\n";
 }
 
 TEST(EngineBudget, LineOverItsBudgetFailsAndTheNextIsTokenized) {

@@ -29,10 +29,17 @@ INSTANTIATE_TEST_SUITE_P(
         NeedleCase{"(`{3,}|~{3,})", {"```", "~~~"}}, NeedleCase{"(?<=a)bc(?=d)", {"bc"}},
         NeedleCase{"(?<name>ab)c", {"abc"}},
         // Whatever may change the meaning of a literal gives no needles.
-        NeedleCase{"(?i)abc", {}}, NeedleCase{"(?x) a b c", {}}, NeedleCase{"ab?", {"a"}},
+        NeedleCase{"(?x) a b c", {}}, NeedleCase{"ab?", {"a"}},
         NeedleCase{"a*", {}}, NeedleCase{"(a|.)", {}}, NeedleCase{"\\1abc", {"abc"}},
         NeedleCase{"[)]x", {")x"}}, NeedleCase{"(?(1)a|b)", {}}, NeedleCase{"\\qabc", {}},
-        NeedleCase{"(?i:ab)cd", {"cd"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
+        // Under case folding only ASCII characters other than letters stay
+        // literal, to the end of the group that holds the option.
+        NeedleCase{"(?i)abc", {}}, NeedleCase{"(?i:ab)cd", {"cd"}},
+        NeedleCase{"(?i)(\\s*(html|css))(`)", {"`"}}, NeedleCase{"(?i)x[+*]=", {"*=", "+="}},
+        NeedleCase{"(?i)[ab]:", {":"}}, NeedleCase{"(?i)\u00e9\\:\u00e9", {":"}},
+        NeedleCase{"a(?i)b|:c", {":", "a"}}, NeedleCase{"x(?:(?i)y)zw", {"zw"}}, NeedleCase{"a{,2}b", {"b"}}, NeedleCase{"a{x}", {"a{x}"}},
+        // {n,m} with n > m is the possessive {m,n}: here it may take nothing.
+        NeedleCase{"x{1,0}abc", {"abc"}},
         // Lookaheads and small literal classes hold text too.
         NeedleCase{"\\s*(?=\\{)", {"{"}}, NeedleCase{"x[({]", {"x(", "x{"}},
         NeedleCase{"(?!ab)c", {"c"}}, NeedleCase{"[a-c]x", {"x"}}, NeedleCase{"[^a]", {}}));
@@ -112,6 +119,40 @@ std::vector<std::string> all_stems() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Grammars, PrefilterKeepsMatches, testing::ValuesIn(all_stems()));
+
+// Where a search of a pattern of the grammar finds its match on the corpus
+// is a position its start set leaves open.
+class StartSetKeepsMatches : public testing::TestWithParam<std::string> {};
+TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
+  const oc::hl::Grammar *g = oc::hl::Registry::instance().find_stem(GetParam());
+  ASSERT_NE(g, nullptr);
+  oc::hl::OnigRegion *region = oc::hl::new_region();
+  oc::hl::Searcher searcher;
+  for (const oc::hl::Rule &r : g->rules()) {
+    for (const oc::hl::Regex *re : {r.match.get(), r.end.get()}) {
+      for (bool allow_g : {true, false}) {
+        if (!re || !re->start_set(allow_g).known) continue;
+        oc::hl::OnigRegex compiled = re->get(true, allow_g);
+        if (!compiled) continue;
+        for (const char *line : kCorpus) {
+          std::string text = std::string(line) + "\n";
+          const char *s = text.data(), *e = s + text.size();
+          const int len = static_cast<int>(text.size());
+          for (int pos = 0; pos <= len;) {
+            int m = searcher.search(compiled, s, e, s + pos, region);
+            if (m < 0) break;
+            // Open, and not skipped by a search begun at pos.
+            EXPECT_EQ(re->start_set(allow_g).next(s, m, len, pos), m)
+                << re->source() << " at " << m << " from " << pos << " of " << line;
+            pos = m + 1;
+          }
+        }
+      }
+    }
+  }
+  oc::hl::free_region(region);
+}
+INSTANTIATE_TEST_SUITE_P(Grammars, StartSetKeepsMatches, testing::ValuesIn(all_stems()));
 
 std::string read_file(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

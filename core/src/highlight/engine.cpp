@@ -38,6 +38,10 @@ constexpr unsigned long kMinRetriesInMatch = 20'000;
 // Up to this many starts that could still beat a match found are tried one
 // by one rather than searched.
 constexpr int kFewStarts = 4;
+// At least this many positions that may start a pattern's match (and on
+// while they are at most half of the positions passed) are tried one by
+// one rather than searched.
+constexpr int kFewCandidates = 8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -532,6 +536,11 @@ struct Tokenizer::Impl {
     CacheEntry &e = entry(re, line);
     bool cacheable = !(re->has_anchor_g() && allow_g);
     if (!e.region) e.region = onig_region_new();
+    if (use_prefilter && re->start_set(allow_g).known) {
+      int r = search_starts(re, compiled, line, pos, allow_a, allow_g, e, last);
+      if (r >= 0) *region = e.region;
+      return r;
+    }
     int r;
     // When a match already found leaves only a few starts that could beat
     // it, those are tried alone rather than searching on to this pattern's
@@ -562,6 +571,57 @@ struct Tokenizer::Impl {
     e.start = r;
     *region = e.region;
     return r;
+  }
+
+  // search() for a pattern whose matches start only at some positions: the
+  // search begins at the first of them (\G cannot hold here, so where it
+  // begins changes nothing else), and where few of them remain before the
+  // line's end or before `last`, each is tried alone.
+  int search_starts(const Regex *re, OnigRegex compiled, const Line &line, int pos, bool allow_a,
+                    bool allow_g, CacheEntry &e, int last) {
+    const StartSet &set = re->start_set(allow_g);
+    const int from = set.next(line.str, pos, line.len, pos);
+    auto settle = [&](int r) {
+      e.compiled = compiled;
+      e.serial = line.serial;
+      e.pos = pos;
+      e.start = r;
+      return r;
+    };
+    if (from > line.len) return settle(-1);
+    const int limit = last >= 0 ? std::min(last, line.len) : line.len;
+    if (from > limit) return -1;  // says nothing of later starts
+    const uint64_t rest = static_cast<uint64_t>(line.len - from) + 1;
+    int at = from;
+    if (rest < kPlainSearchBytes) {
+      searcher.set_retry_limits(kRetryLimitInMatch, kRetryLimitInSearch);
+      for (int tried = 0; at <= limit; at = set.next(line.str, at + 1, line.len, pos), ++tried) {
+        // Each start tried alone costs a call into the engine; a search
+        // costs the pattern's own scan at every position it has not ruled
+        // out, so once the starts tried are many and over half of the
+        // positions passed, the rest is searched.
+        if (tried >= kFewCandidates && tried * 2 > at - from) break;
+        if (over_budget(rest)) return -2;
+        int m = searcher.match_at(compiled, line.str, line.str + line.len, line.str + at, e.region);
+        if (m < 0) {
+          failed = true;
+          return -2;
+        }
+        if (m > 0) return settle(at);
+      }
+      if (at > limit) {
+        if (limit == line.len) return settle(-1);
+        e.serial = 0;  // the region is spent
+        return -1;
+      }
+    }
+    // No match starts before `at`.
+    int r = timed_search(re, compiled, line, at, allow_a, allow_g, e.region);
+    if (r == -2) {
+      failed = true;
+      return -2;
+    }
+    return settle(r);
   }
 
   static void take_groups(const OnigRegion *region, MatchResult &m) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace oc::hl {
 namespace {
@@ -36,6 +37,10 @@ struct Parser {
   std::string_view src;
   size_t i = 0;
   bool bail = false;
+  // Case folding holds here: letters and non-ASCII characters may then
+  // match other text than their own (the Kelvin sign is a k), so only
+  // other ASCII characters stay literal.
+  bool fold = false;
 
   bool at_end() const { return i >= src.size(); }
   char peek(size_t k = 0) const { return i + k < src.size() ? src[i + k] : '\0'; }
@@ -110,18 +115,19 @@ struct Parser {
     ++i;  // '{'
     int n = 0, m = 0;
     bool has_n = read_number(n);
-    bool comma = false;
+    bool comma = false, has_m = false;
     if (peek() == ',') {
       comma = true;
       ++i;
-      read_number(m);
+      has_m = read_number(m);
     }
     if (peek() != '}' || (!has_n && !comma) || (!has_n && comma && i == save + 2)) {
       i = save;
       return false;
     }
     ++i;
-    min = has_n ? n : 0;
+    // {n,m} with n > m is the possessive {m,n}.
+    min = !has_n ? 0 : has_m ? std::min(n, m) : n;
     return true;
   }
 
@@ -218,7 +224,17 @@ struct Parser {
     return 1;
   }
 
+  // A group keeps the folding it found; only an option group without a
+  // body, (?i), changes it for the rest of the enclosing one.
   Info group() {
+    const bool outer = fold;
+    bool rest_folds = false;
+    Info inner = group_body(rest_folds);
+    fold = outer || rest_folds;
+    return inner;
+  }
+
+  Info group_body(bool &rest_folds) {
     // i is just past '('.
     if (peek() != '?') {
       Info inner = alternation();
@@ -275,8 +291,9 @@ struct Parser {
       i = end + 1;
       return empty_match();
     }
-    // Options: (?imx-imx) or (?imx-imx:...). Case folding or extended mode
-    // change what a literal means, so those are not followed.
+    // Options: (?imx-imx) or (?imx-imx:...). Extended mode changes what a
+    // literal means, so it is not followed; folding turned off is not
+    // followed either (folding on only keeps fewer literals).
     bool on = true;
     bool folds = false;
     while (!at_end() && (std::isalpha(static_cast<unsigned char>(peek())) || peek() == '-')) {
@@ -295,14 +312,15 @@ struct Parser {
     }
     if (peek() == ')') {
       ++i;
-      if (folds) bail = true;  // folds the rest of the group: give up
+      rest_folds = folds;
       return empty_match();
     }
     if (peek() == ':') {
       ++i;
+      fold = fold || folds;
       Info inner = alternation();
       close();
-      return folds ? any() : inner;
+      return inner;
     }
     bail = true;  // conditionals, absent operator, anything else
     return any();
@@ -394,6 +412,7 @@ struct Parser {
     size_t len = utf8_len(c);
     std::string lit(src.substr(i - 1, len));
     i += len - 1;
+    if (fold && c >= 0x80) return any();
     return exact({lit});
   }
 
@@ -407,7 +426,11 @@ struct Parser {
         size_t start = ++i;
         skip_class();
         if (bail) return any();
-        return literal_class(src.substr(start, i - 1 - start));
+        Info chars = literal_class(src.substr(start, i - 1 - start));
+        if (fold)
+          for (const auto &ch : chars.set)
+            if (std::isalpha(static_cast<unsigned char>(ch[0]))) return any();
+        return chars;
       }
       case '\\':
         return escape();
@@ -424,9 +447,11 @@ struct Parser {
         bail = true;
         return any();
       default: {
-        size_t len = utf8_len(static_cast<unsigned char>(c));
+        unsigned char b = static_cast<unsigned char>(c);
+        size_t len = utf8_len(b);
         std::string lit(src.substr(i, len));
         i += len;
+        if (fold && (b >= 0x80 || std::isalpha(b))) return any();
         return exact({lit});
       }
     }
@@ -437,16 +462,23 @@ struct Parser {
 
 bool Prefilter::may_match(std::string_view text) const {
   if (needles.empty()) return true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
+  const char *t = text.data();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
     if (!(first_[c >> 6] >> (c & 63) & 1)) continue;
-    std::string_view rest = text.substr(i);
-    for (const auto &[byte, from] : starts_) {
-      if (byte != c) continue;
-      for (size_t k = from; k < needles.size() && static_cast<unsigned char>(needles[k][0]) == c;
-           ++k)
-        if (rest.starts_with(needles[k])) return true;
-      break;
+    const size_t left = n - i;
+    // Sorted: needles of one first byte are together, ordered by the next.
+    for (size_t k = start_of_[c]; k < needles.size(); ++k) {
+      const std::string &nd = needles[k];
+      if (static_cast<unsigned char>(nd[0]) != c) break;
+      if (nd.size() == 1) return true;
+      if (left < 2) break;
+      unsigned char want = static_cast<unsigned char>(nd[1]), got = static_cast<unsigned char>(t[i + 1]);
+      if (want < got) continue;
+      if (want > got) break;
+      if (nd.size() <= left && std::memcmp(nd.data() + 2, t + i + 2, nd.size() - 2) == 0)
+        return true;
     }
   }
   return false;
@@ -463,8 +495,7 @@ Prefilter analyse_pattern(std::string_view source) {
   out.needles.erase(std::unique(out.needles.begin(), out.needles.end()), out.needles.end());
   for (size_t k = 0; k < out.needles.size(); ++k) {
     unsigned char c = static_cast<unsigned char>(out.needles[k][0]);
-    if (!(out.first_[c >> 6] >> (c & 63) & 1))
-      out.starts_.emplace_back(c, static_cast<uint32_t>(k));
+    if (!(out.first_[c >> 6] >> (c & 63) & 1)) out.start_of_[c] = static_cast<uint8_t>(k);
     out.first_[c >> 6] |= uint64_t{1} << (c & 63);
   }
   return out;

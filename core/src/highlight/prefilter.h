@@ -26,8 +26,9 @@ struct Prefilter {
  private:
   friend Prefilter analyse_pattern(std::string_view source);
   uint64_t first_[4] = {};  // the needles' first bytes
-  // For each distinct first byte, the index of its first needle (needles are sorted).
-  std::vector<std::pair<unsigned char, uint32_t>> starts_;
+  // For each first byte, the index of its first needle (needles are sorted
+  // and at most 256).
+  uint8_t start_of_[256] = {};
 };
 
 // Reads the pattern conservatively: whatever it cannot follow (case

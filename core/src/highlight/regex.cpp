@@ -125,6 +125,8 @@ Regex::Regex(std::string source) : source_(rewrite_end_of_text(std::move(source)
   id_ = next_id.fetch_add(1, std::memory_order_relaxed);
   scan_anchors(source_, has_a_, has_g_);
   prefilter_ = analyse_pattern(source_);
+  start_set_ = analyse_start(source_);
+  if (has_g_) start_set_without_g_ = analyse_start(variant_source(source_, true, false));
 }
 
 Regex::~Regex() {
@@ -200,6 +202,16 @@ int Searcher::search(OnigRegex re, const char *str, const char *end, const char 
   if (r >= 0) return r;
   if (r == ONIG_MISMATCH) return -1;
   return -2;
+}
+
+int Searcher::match_at(OnigRegex re, const char *str, const char *end, const char *at,
+                       OnigRegion *region) {
+  int r = onig_match_with_param(re, reinterpret_cast<const OnigUChar *>(str),
+                                reinterpret_cast<const OnigUChar *>(end),
+                                reinterpret_cast<const OnigUChar *>(at), region, ONIG_OPTION_NONE,
+                                mp_);
+  if (r >= 0) return 1;
+  return r == ONIG_MISMATCH ? 0 : -2;
 }
 
 int Searcher::match_from(OnigRegex re, const char *str, const char *end, const char *start,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "highlight/prefilter.h"
+#include "highlight/start_set.h"
 
 // Oniguruma's types, declared rather than included: its header clashes
 // with the system's <regex.h>, which other code of the process includes.
@@ -42,6 +43,11 @@ class Regex {
   const std::string &source() const { return source_; }
   bool has_anchor_g() const { return has_g_; }
   const Prefilter &prefilter() const { return prefilter_; }
+  // Where a match can start; where \G does not hold (`allow_g` false) the
+  // set is that of the variant without it.
+  const StartSet &start_set(bool allow_g = false) const {
+    return has_g_ && !allow_g ? start_set_without_g_ : start_set_;
+  }
   // Dense number of this pattern in the process, for per-call tables.
   uint32_t id() const { return id_; }
   // The compiled variant, or nullptr when the pattern does not compile.
@@ -54,6 +60,7 @@ class Regex {
   bool has_a_ = false;
   bool has_g_ = false;
   Prefilter prefilter_;
+  StartSet start_set_, start_set_without_g_;
   uint32_t id_;
   mutable std::atomic<OnigRegex> compiled_[8] = {};
   mutable std::atomic<bool> failed_[8] = {};
@@ -94,6 +101,8 @@ class Searcher {
   // the match may read); answers as search().
   int match_from(OnigRegex re, const char *str, const char *end, const char *start,
                  const char *last, OnigRegion *region);
+  // Whether a match starts exactly at `at`: 1 yes, 0 no, -2 failure.
+  int match_at(OnigRegex re, const char *str, const char *end, const char *at, OnigRegion *region);
   OnigMatchParam *param() { return mp_; }
   // The budget watched searches answer to (none: they never fail on time).
   void set_budget(SearchBudget *budget);
