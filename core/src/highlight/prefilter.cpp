@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "highlight/pattern_cursor.h"
+
 namespace oc::hl {
 namespace {
 
@@ -33,18 +35,7 @@ Info contains(std::vector<std::string> s) {
   return {Info::Contains, std::move(s)};
 }
 
-struct Parser {
-  std::string_view src;
-  size_t i = 0;
-  bool bail = false;
-  // Case folding holds here: letters and non-ASCII characters may then
-  // match other text than their own (the Kelvin sign is a k), so only
-  // other ASCII characters stay literal.
-  bool fold = false;
-
-  bool at_end() const { return i >= src.size(); }
-  char peek(size_t k = 0) const { return i + k < src.size() ? src[i + k] : '\0'; }
-
+struct Parser : PatternCursor {
   Info alternation() {
     Info acc = sequence();
     while (!bail && peek() == '|') {
@@ -100,36 +91,7 @@ struct Parser {
     return best.empty() ? any() : contains(best);
   }
 
-  bool read_number(int &n) {
-    size_t start = i;
-    n = 0;
-    while (std::isdigit(static_cast<unsigned char>(peek())) && n < 100000)
-      n = n * 10 + (src[i++] - '0');
-    return i > start;
-  }
 
-  // Reads a {n}, {n,}, {,m} or {n,m} quantifier at i; false (i unchanged)
-  // when the brace is a literal.
-  bool brace_quantifier(int &min) {
-    size_t save = i;
-    ++i;  // '{'
-    int n = 0, m = 0;
-    bool has_n = read_number(n);
-    bool comma = false, has_m = false;
-    if (peek() == ',') {
-      comma = true;
-      ++i;
-      has_m = read_number(m);
-    }
-    if (peek() != '}' || (!has_n && !comma) || (!has_n && comma && i == save + 2)) {
-      i = save;
-      return false;
-    }
-    ++i;
-    // {n,m} with n > m is the possessive {m,n}.
-    min = !has_n ? 0 : has_m ? std::min(n, m) : n;
-    return true;
-  }
 
   Info quantified() {
     Info atom_info = atom();
@@ -485,7 +447,7 @@ bool Prefilter::may_match(std::string_view text) const {
 }
 
 Prefilter analyse_pattern(std::string_view source) {
-  Parser p{source};
+  Parser p{{source}};
   Info info = p.alternation();
   Prefilter out;
   if (p.bail || !p.at_end() || info.kind == Info::Any) return out;

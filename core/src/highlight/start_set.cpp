@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "highlight/pattern_cursor.h"
+
 namespace oc::hl {
 namespace {
 
@@ -181,15 +183,7 @@ ByteSet folded(const ByteSet &s) {
   return out;
 }
 
-struct Parser {
-  std::string_view src;
-  size_t i = 0;
-  bool bail = false;
-  bool fold = false;  // case folding holds here
-
-  bool at_end() const { return i >= src.size(); }
-  char peek(size_t k = 0) const { return i + k < src.size() ? src[i + k] : '\0'; }
-
+struct Parser : PatternCursor {
   Piece fail() {
     bail = true;
     return empty();
@@ -218,36 +212,7 @@ struct Parser {
     return acc;
   }
 
-  bool read_number(int &n) {
-    size_t start = i;
-    n = 0;
-    while (std::isdigit(static_cast<unsigned char>(peek())) && n < 100000)
-      n = n * 10 + (src[i++] - '0');
-    return i > start;
-  }
 
-  // A {n}, {n,}, {,m} or {n,m} quantifier at i, its minimum in `min`; false
-  // (i unchanged) when the brace is a literal.
-  bool brace_quantifier(int &min) {
-    size_t save = i;
-    ++i;
-    int n = 0, m = 0;
-    bool has_n = read_number(n);
-    bool comma = false, has_m = false;
-    if (peek() == ',') {
-      comma = true;
-      ++i;
-      has_m = read_number(m);
-    }
-    if (peek() != '}' || (!has_n && !comma) || (!has_n && comma && i == save + 2)) {
-      i = save;
-      return false;
-    }
-    ++i;
-    // {n,m} with n > m is the possessive {m,n}.
-    min = !has_n ? 0 : has_m ? std::min(n, m) : n;
-    return true;
-  }
 
   Piece quantified() {
     Piece p = atom();
@@ -754,7 +719,7 @@ bool one_plain_sequence(std::string_view src) {
 // possessive): the bytes it certainly matches.
 ByteSet leading_run(std::string_view src) {
   if (!one_plain_sequence(src)) return {};
-  Parser p{src};
+  Parser p{{src}};
   Piece first = p.atom();
   if (p.bail || !first.single) return {};
   if (p.peek() != '*' && p.peek() != '+') return {};
@@ -766,7 +731,7 @@ ByteSet leading_run(std::string_view src) {
 }
 
 StartSet analyse_start(std::string_view source) {
-  Parser p{source};
+  Parser p{{source}};
   Piece piece = p.alternation();
   StartSet out;
   if (p.bail || !p.at_end()) return out;
