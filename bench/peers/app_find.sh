@@ -19,12 +19,12 @@ command -v rg >/dev/null || have_rg=0
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib/best_ms.bash"
 
-rg_for() {  # case name -> rg arguments
+rg_for() {  # case name -> rg arguments (whole names: "5000_files" must not take "50000")
   case "$1" in
-    literal_5000*) echo "-F quokka $OC_BENCH_WORK/search-tree" ;;
-    regex_5000*) echo "quo[a-z]+a\\b $OC_BENCH_WORK/search-tree" ;;
-    literal_50000*) echo "-F quokka $OC_BENCH_WORK/list-tree" ;;
-    regex_50000*) echo "quo[a-z]+a\\b $OC_BENCH_WORK/list-tree" ;;
+    literal_5000_files_*) echo "-F quokka $OC_BENCH_WORK/search-tree" ;;
+    regex_5000_files_*) echo "quo[a-z]+a\\b $OC_BENCH_WORK/search-tree" ;;
+    literal_50000_files*) echo "-F quokka $OC_BENCH_WORK/list-tree" ;;
+    regex_50000_files*) echo "quo[a-z]+a\\b $OC_BENCH_WORK/list-tree" ;;
   esac
 }
 
