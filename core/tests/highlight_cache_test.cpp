@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "corpus_files.h"
 #include "highlight/engine.h"
 
 namespace {
@@ -20,19 +19,7 @@ using oc::hl::ScopeOp;
 using oc::hl::Tokenizer;
 using oc::hl::TokenizerOptions;
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The first lines of a file, up to about `limit` bytes.
-std::string head(const std::string &path, size_t limit) {
-  std::string t = read_file(path);
-  size_t nl = t.find('\n', std::min(limit, t.size()));
-  return nl == std::string::npos ? t : t.substr(0, nl + 1);
-}
+using oc_test::head;
 
 // One line's answer: did it succeed, and its operations with their scope text.
 using LineAnswer = std::tuple<bool, std::vector<std::tuple<uint32_t, int, std::string>>>;

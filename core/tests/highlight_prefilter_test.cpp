@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "corpus_files.h"
 #include "highlight/engine.h"
 #include "highlight/grammar.h"
 
@@ -154,19 +153,7 @@ TEST_P(StartSetKeepsMatches, EveryPatternOfTheGrammar) {
 }
 INSTANTIATE_TEST_SUITE_P(Grammars, StartSetKeepsMatches, testing::ValuesIn(all_stems()));
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The first lines of a file, up to about `limit` bytes.
-std::string head(const std::string &path, size_t limit) {
-  std::string t = read_file(path);
-  size_t nl = t.find('\n', std::min(limit, t.size()));
-  return nl == std::string::npos ? t : t.substr(0, nl + 1);
-}
+using oc_test::head;
 
 // Real code, hundreds of lines in one state carried on: the shortcuts
 // (patterns ruled out by their literals, results kept per line) against

@@ -40,16 +40,7 @@ std::unique_ptr<EditorDocument> markdown(const QString &text) {
                                           QStringLiteral("Markdown"));
 }
 
-QVariant evaluate(oc::viewers::WebPreview &view, const QString &script) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-    result = v;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) return QStringLiteral("no answer");
-  return result;
-}
+using oc::test::evaluate;
 
 // A long text around the given heading line, so that the page can scroll.
 QString longDocument(const QString &heading) {

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <memory>
 
 #include "editor/appearance.h"
@@ -34,5 +37,18 @@ struct WebViewSetup {
     prefs.reset();
   }
 };
+
+// The value of a script run in the application's own world, where scripts
+// still run while page scripts are off; it sees the page's DOM.
+inline QVariant evaluate(oc::viewers::WebPreview &view, const QString &script) {
+  QVariant result;
+  bool done = false;
+  view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+    result = v;
+    done = true;
+  });
+  if (!QTest::qWaitFor([&] { return done; }, 10000)) return QStringLiteral("no answer");
+  return result;
+}
 
 }  // namespace oc::test

@@ -8,6 +8,7 @@
 #include <QWebEngineScript>
 
 #include "test_support.h"
+#include "web_view_setup.h"
 
 using oc::viewers::WebPreview;
 
@@ -20,18 +21,7 @@ bool showAndWait(WebPreview &view, const QString &html) {
   return finished.wait(10000);
 }
 
-// The value of a script run in the application's own world, where scripts
-// still run while page scripts are off; it sees the page's DOM.
-QVariant evaluate(WebPreview &view, const QString &script) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-    result = v;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) return QStringLiteral("no answer");
-  return result;
-}
+using oc::test::evaluate;
 
 // A page whose whole body is one link.
 QString linkPage(const QString &href, const QString &attributes = {}) {
