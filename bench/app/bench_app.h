@@ -8,6 +8,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+
+#include <benchmark/benchmark.h>
+
+#include "model/editor_document.h"
 
 namespace oc::bench {
 
@@ -46,5 +51,29 @@ class StallTicker {
   qint64 last_ = 0;
   qint64 worst_ = 0;
 };
+
+// Types one character at the end of `doc`, then runs the event loop until
+// done() says the view has its new result: the time to it, per keystroke,
+// and the longest gap of the ticker (counters stall_ms and latency_ms).
+template <typename Done>
+void measureKeystrokes(benchmark::State &state, oc::model::EditorDocument &doc, Done done) {
+  double worstStall = 0, latencySum = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    oc::bench::StallTicker ticker;
+    doc.editorDidChange(doc.text().size(), 0, u"x");
+    clock.start();
+    ticker.start();
+    oc::bench::runUntil(done);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    // The view's own work on the new result (the page load) counts too.
+    oc::bench::runFor(300);
+    state.SetIterationTime(seconds);
+    latencySum += seconds;
+    worstStall = std::max(worstStall, double(ticker.stop()));
+  }
+  state.counters["stall_ms"] = worstStall;
+  state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
+}
 
 }  // namespace oc::bench

@@ -30,23 +30,12 @@ void BM_ReaderPage5MB(benchmark::State &state) {
   reader.resize(1200, 800);
   reader.show();
   while (reader.pageText().isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  double worstStall = 0, latencySum = 0;
-  for (auto _ : state) {
-    const qsizetype before = reader.pageText().size();
-    QElapsedTimer clock;
-    oc::bench::StallTicker ticker;
-    doc.editorDidChange(doc.text().size(), 0, u"x");
-    clock.start();
-    ticker.start();
-    oc::bench::runUntil([&] { return reader.pageText().size() != before; });
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    oc::bench::runFor(300);
-    state.SetIterationTime(seconds);
-    latencySum += seconds;
-    worstStall = std::max(worstStall, double(ticker.stop()));
-  }
-  state.counters["stall_ms"] = worstStall;
-  state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
+  qsizetype before = reader.pageText().size();
+  oc::bench::measureKeystrokes(state, doc, [&] {
+    if (reader.pageText().size() == before) return false;
+    before = reader.pageText().size();
+    return true;
+  });
 }
 
 }  // namespace

@@ -37,29 +37,6 @@ QString csv(int lines) {
   return text;
 }
 
-// Types one character at the end, then runs the event loop until the
-// preview has a new result; the ticker's longest gap is the worst stall.
-template <typename Done>
-void measure(benchmark::State &state, oc::model::EditorDocument &doc, Done done) {
-  double worstStall = 0, latencySum = 0;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    oc::bench::StallTicker ticker;
-    doc.editorDidChange(doc.text().size(), 0, u"x");
-    clock.start();
-    ticker.start();
-    oc::bench::runUntil(done);
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    // The view's own work on the new result (the page load) counts too.
-    oc::bench::runFor(300);
-    state.SetIterationTime(seconds);
-    latencySum += seconds;
-    worstStall = std::max(worstStall, double(ticker.stop()));
-  }
-  state.counters["stall_ms"] = worstStall;
-  state.counters["latency_ms"] = latencySum * 1e3 / double(state.iterations());
-}
-
 struct Setup {
   std::unique_ptr<oc::model::Prefs> prefs;
   std::unique_ptr<oc::editor::Appearance> appearance;
@@ -78,7 +55,7 @@ void BM_Preview_Markdown10MB(benchmark::State &state) {
   QString shown;
   while (preview.pageText().isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   shown = preview.pageText();
-  measure(state, doc, [&] {
+  oc::bench::measureKeystrokes(state, doc, [&] {
     if (preview.pageText().size() == shown.size() && preview.pageText() == shown) return false;
     shown = preview.pageText();
     return true;
@@ -94,7 +71,7 @@ void BM_Preview_Csv200kLines(benchmark::State &state) {
   int resets = 0;
   QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
   while (resets == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  measure(state, doc, [&, seen = resets]() mutable {
+  oc::bench::measureKeystrokes(state, doc, [&, seen = resets]() mutable {
     if (resets == seen) return false;
     seen = resets;
     return true;
